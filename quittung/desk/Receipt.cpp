@@ -1,0 +1,10 @@
+#include "Receipt.h"
+
+QStringList Receipt::toLines() const {
+    return {number,     netMarks,      netPfennigs, vatMarks, vatPfennigs,
+            grossMarks, grossPfennigs, words,       payer,    purpose};
+}
+
+Receipt Receipt::fromLines(const QStringList& l) {
+    return {l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7], l[8], l[9]};
+}

@@ -1,0 +1,88 @@
+#include "ReceiptArchive.h"
+
+#include "Cp1252.h"
+#include "NumericText.h"
+
+#include <QDir>
+#include <QFile>
+
+bool ReceiptArchive::isPlainFileName(const QString& number) {
+    const QString n = number.trimmed();
+    if (n.startsWith(u'.') || n.contains(QStringLiteral(".."))) return false;
+    for (QChar c : n)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
+QString ReceiptArchive::nextNumber() const {
+    const auto last = m_dir.readFirstLine(QStringLiteral("nummer.dat"));
+    if (!last) return QStringLiteral("1");
+    return NumericText::plusOne(*last);
+}
+
+ReceiptArchive::SaveResult ReceiptArchive::save(const Receipt& receipt, QString* error) const {
+    const QString number = receipt.number.trimmed();
+    if (number.isEmpty()) return SaveResult::EmptyNumber;
+    if (!isPlainFileName(number)) return SaveResult::NotPlainName;
+    const QString file = fileNameFor(number);
+    if (m_dir.exists(file)) return SaveResult::Exists;
+    QStringList lines = receipt.toLines();
+    // A line break inside a field would shift every later line of the file.
+    for (QString& line : lines)
+        line.replace(u'\r', u' ').replace(u'\n', u' ');
+    if (!m_dir.writeLines(file, lines, error)) return SaveResult::WriteFailed;
+    if (!m_dir.writeLine(QStringLiteral("nummer.dat"), number, error))
+        return SaveResult::WriteFailed;
+    if (!addToList(QStringLiteral("von.dat"), receipt.payer, error)) return SaveResult::WriteFailed;
+    if (!addToList(QStringLiteral("fuer.dat"), receipt.purpose, error))
+        return SaveResult::WriteFailed;
+    return SaveResult::Saved;
+}
+
+bool ReceiptArchive::addToList(const QString& listFile, const QString& value,
+                               QString* error) const {
+    const QString entry = value.trimmed();
+    if (const auto lines = m_dir.readLines(listFile)) {
+        for (const QString& line : *lines)
+            if (line.contains(entry, Qt::CaseInsensitive)) return true;
+    }
+    if (entry.isEmpty()) return true;
+    return m_dir.appendLine(listFile, entry, error);
+}
+
+QStringList ReceiptArchive::receiptFiles() const {
+    QDir dir(m_dir.path());
+    return dir.entryList({QStringLiteral("*.num")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QString ReceiptArchive::entryText(const QString& fileName, const QString& line) {
+    return fileName.chopped(4) + QStringLiteral("          <Nr. - ") + line;
+}
+
+QList<SearchEntry> ReceiptArchive::search(const QString& term) const {
+    QList<SearchEntry> entries;
+    const QDir dir(m_dir.path());
+    for (const QString& fileName : receiptFiles()) {
+        QFile file(dir.filePath(fileName));
+        if (!file.open(QIODevice::ReadOnly)) continue; // vanished or unreadable: nothing to show
+        const QStringList lines = SettingsDir::splitLines(Cp1252::decode(file.readAll()));
+        for (const QString& line : lines) {
+            // An empty term finds every non-empty line.
+            if (term.isEmpty() ? !line.isEmpty() : line.contains(term, Qt::CaseInsensitive))
+                entries.append({entryText(fileName, line), fileName});
+        }
+    }
+    return entries;
+}
+
+ReceiptArchive::LoadResult ReceiptArchive::load(const QString& fileName, Receipt* receipt) const {
+    if (!m_dir.exists(fileName)) return LoadResult::Missing;
+    const auto lines = m_dir.readLines(fileName);
+    if (!lines || lines->size() < ReceiptLines) return LoadResult::Damaged;
+    *receipt = Receipt::fromLines(*lines);
+    return LoadResult::Loaded;
+}
+
+bool ReceiptArchive::remove(const QString& fileName) const {
+    return m_dir.remove(fileName);
+}

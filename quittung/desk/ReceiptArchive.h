@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Receipt.h"
+#include "SettingsDir.h"
+
+#include <QList>
+
+// One search hit: the text shown in the result list and the file it came from.
+struct SearchEntry {
+    QString text;
+    QString fileName;
+};
+
+// Saved receipts: one file per receipt number ("42.num") in the data folder,
+// plus the last number and the payer and purpose lists.
+class ReceiptArchive {
+public:
+    enum class SaveResult { Saved, EmptyNumber, NotPlainName, Exists, WriteFailed };
+    enum class LoadResult { Loaded, Missing, Damaged };
+
+    explicit ReceiptArchive(SettingsDir dir) : m_dir(std::move(dir)) {}
+
+    static const int ReceiptLines = 10;
+
+    // A number usable as a file name on its own: no path separator, no "..",
+    // no leading dot, no control characters.
+    static bool isPlainFileName(const QString& number);
+    static QString fileNameFor(const QString& number) {
+        return number.trimmed() + QStringLiteral(".num");
+    }
+    // The number proposed after the last saved one.
+    QString nextNumber() const;
+
+    SaveResult save(const Receipt& receipt, QString* error = nullptr) const;
+    // Appends the trimmed value unless it is empty or some line already contains it.
+    bool addToList(const QString& listFile, const QString& value, QString* error = nullptr) const;
+
+    // The receipt files sorted by name as a file list shows them.
+    QStringList receiptFiles() const;
+    QList<SearchEntry> search(const QString& term) const;
+    LoadResult load(const QString& fileName, Receipt* receipt) const;
+    bool remove(const QString& fileName) const;
+
+    static QString entryText(const QString& fileName, const QString& line);
+
+private:
+    SettingsDir m_dir;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The folder of settings and receipt files: Windows-1252 text with CR LF, file
+// names matched without regard to case (the files may come from a system that
+// spelled them either way).
+class SettingsDir {
+public:
+    explicit SettingsDir(QString path = QStringLiteral("."));
+
+    const QString& path() const { return m_path; }
+
+    // The path of the entry whose name equals `name` ignoring case, else the
+    // path for `name` as given.
+    QString resolve(const QString& name) const;
+    // Any directory entry of that name counts, even a folder.
+    bool exists(const QString& name) const;
+
+    // Lines without their line ends; nothing when the file is missing or
+    // cannot be read.
+    std::optional<QStringList> readLines(const QString& name) const;
+    // The first line; nothing when missing, unreadable or empty.
+    std::optional<QString> readFirstLine(const QString& name) const;
+    // The whole content as text, line ends included.
+    std::optional<QString> readAll(const QString& name) const;
+
+    // Replace the file, atomically, with the lines each ended by CR LF.
+    bool writeLines(const QString& name, const QStringList& lines, QString* error = nullptr) const;
+    bool writeLine(const QString& name, const QString& line, QString* error = nullptr) const;
+    // Replace the file with exactly this text (line ends as given).
+    bool writeRaw(const QString& name, const QString& text, QString* error = nullptr) const;
+    // Add a line at the end, starting a new line first if the file lacks its last line end.
+    bool appendLine(const QString& name, const QString& line, QString* error = nullptr) const;
+    bool remove(const QString& name) const;
+
+    static QStringList splitLines(const QString& text);
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,140 @@
+#include "ReceiptArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestArchive : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        m_tmp.emplace();
+        m_dir = SettingsDir(m_tmp->path());
+    }
+    void saveWritesFileNumberAndLists();
+    void saveRefusals_data();
+    void saveRefusals();
+    void listsGrowOnlyByNewEntries();
+    void searchFindsEveryMatchingLine();
+    void loadAndDamagedFile();
+    void deleteRemovesFile();
+
+private:
+    Receipt receipt(const QString& number, const QString& payer = "Müller, Hans",
+                    const QString& purpose = "Miete") {
+        return {number, "100",  "00", "16", "00", "116", "00", "Einhundertsechzehn -----",
+                payer,  purpose};
+    }
+    QByteArray bytesOf(const QString& name) {
+        QFile f(QDir(m_tmp->path()).filePath(name));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    std::optional<QTemporaryDir> m_tmp;
+    SettingsDir m_dir;
+};
+
+void TestArchive::saveWritesFileNumberAndLists() {
+    ReceiptArchive archive(m_dir);
+    QCOMPARE(archive.nextNumber(), "1");
+    QCOMPARE(archive.save(receipt(" 7 ")), ReceiptArchive::SaveResult::Saved);
+    QCOMPARE(bytesOf("7.num"),
+             QByteArray(" 7 \r\n100\r\n00\r\n16\r\n00\r\n116\r\n00\r\n"
+                        "Einhundertsechzehn -----\r\nM\xFCller, Hans\r\nMiete\r\n"));
+    QCOMPARE(bytesOf("nummer.dat"), QByteArray("7\r\n"));
+    QCOMPARE(archive.nextNumber(), "8");
+    QCOMPARE(bytesOf("von.dat"), QByteArray("M\xFCller, Hans\r\n"));
+    QCOMPARE(bytesOf("fuer.dat"), QByteArray("Miete\r\n"));
+}
+
+void TestArchive::saveRefusals_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<ReceiptArchive::SaveResult>("expected");
+    QTest::newRow("empty") << "   " << ReceiptArchive::SaveResult::EmptyNumber;
+    QTest::newRow("existing") << "5" << ReceiptArchive::SaveResult::Exists;
+    QTest::newRow("existing other case") << "A1" << ReceiptArchive::SaveResult::Exists;
+    QTest::newRow("slash") << "../x" << ReceiptArchive::SaveResult::NotPlainName;
+    QTest::newRow("subfolder") << "a/b" << ReceiptArchive::SaveResult::NotPlainName;
+    QTest::newRow("backslash") << "a\\b" << ReceiptArchive::SaveResult::NotPlainName;
+    QTest::newRow("dot dot") << ".." << ReceiptArchive::SaveResult::NotPlainName;
+    QTest::newRow("leading dot") << ".hidden" << ReceiptArchive::SaveResult::NotPlainName;
+    QTest::newRow("control") << "1\x01" << ReceiptArchive::SaveResult::NotPlainName;
+}
+
+void TestArchive::saveRefusals() {
+    QFETCH(QString, number);
+    QFETCH(ReceiptArchive::SaveResult, expected);
+    ReceiptArchive archive(m_dir);
+    QVERIFY(m_dir.writeLines("5.num", receipt("5").toLines()));
+    QVERIFY(m_dir.writeLines("a1.NUM", receipt("a1").toLines()));
+    const QByteArray before = bytesOf("5.num");
+    QCOMPARE(archive.save(receipt(number, "Neu")), expected);
+    QCOMPARE(bytesOf("5.num"), before);
+    QVERIFY(!m_dir.exists("nummer.dat"));
+    QVERIFY(!m_dir.exists("von.dat"));
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+}
+
+void TestArchive::listsGrowOnlyByNewEntries() {
+    ReceiptArchive archive(m_dir);
+    QVERIFY(m_dir.writeLines("von.dat", {"Müller, Hans"}));
+    QVERIFY(archive.addToList("von.dat", "müller"));   // part of a line, case ignored
+    QVERIFY(archive.addToList("von.dat", "  "));       // empty never added
+    QVERIFY(archive.addToList("von.dat", " Schulz ")); // added trimmed
+    QCOMPARE(m_dir.readLines("von.dat").value(), (QStringList{"Müller, Hans", "Schulz"}));
+    QVERIFY(archive.addToList("fuer.dat", ""));
+    QVERIFY(!m_dir.exists("fuer.dat"));
+}
+
+void TestArchive::searchFindsEveryMatchingLine() {
+    ReceiptArchive archive(m_dir);
+    QCOMPARE(archive.save(receipt("2")), ReceiptArchive::SaveResult::Saved);
+    QCOMPARE(archive.save(receipt("10", "Schulz", "Müllabfuhr")),
+             ReceiptArchive::SaveResult::Saved);
+    QCOMPARE(archive.save(receipt("1", "MÜLLER, Hans")), ReceiptArchive::SaveResult::Saved);
+    QVERIFY(m_dir.writeLines("notes.txt", {"müller"}));
+
+    const QList<SearchEntry> hits = archive.search("müll");
+    QStringList texts;
+    for (const SearchEntry& e : hits)
+        texts << e.text;
+    QCOMPARE(texts, (QStringList{"1          <Nr. - MÜLLER, Hans", "10          <Nr. - Müllabfuhr",
+                                 "2          <Nr. - Müller, Hans"}));
+    QCOMPARE(hits[1].fileName, "10.num");
+    // The empty term lists every non-empty line of every receipt.
+    QCOMPARE(archive.search("").size(), 30);
+    QVERIFY(archive.search("gibt es nicht").isEmpty());
+}
+
+void TestArchive::loadAndDamagedFile() {
+    ReceiptArchive archive(m_dir);
+    QCOMPARE(archive.save(receipt("3")), ReceiptArchive::SaveResult::Saved);
+    Receipt loaded;
+    QCOMPARE(archive.load("3.num", &loaded), ReceiptArchive::LoadResult::Loaded);
+    QCOMPARE(loaded.toLines(), receipt("3").toLines());
+
+    QVERIFY(m_dir.writeLines("4.num", {"4", "1", "2"}));
+    Receipt untouched = receipt("x");
+    QCOMPARE(archive.load("4.num", &untouched), ReceiptArchive::LoadResult::Damaged);
+    QCOMPARE(untouched.number, "x");
+    QCOMPARE(archive.load("9.num", &untouched), ReceiptArchive::LoadResult::Missing);
+}
+
+void TestArchive::deleteRemovesFile() {
+    ReceiptArchive archive(m_dir);
+    QCOMPARE(archive.save(receipt("123456789")), ReceiptArchive::SaveResult::Saved);
+    QCOMPARE(archive.save(receipt("12345678")), ReceiptArchive::SaveResult::Saved);
+    const QList<SearchEntry> hits = archive.search("123456789");
+    QCOMPARE(hits.size(), 1);
+    // The entry names its own file, even when the number is longer than eight characters.
+    QVERIFY(archive.remove(hits[0].fileName));
+    QVERIFY(!m_dir.exists("123456789.num"));
+    QVERIFY(m_dir.exists("12345678.num"));
+    QVERIFY(archive.search("123456789").isEmpty());
+    QCOMPARE(m_dir.readFirstLine("nummer.dat").value(), "12345678");
+}
+
+QTEST_GUILESS_MAIN(TestArchive)
+#include "tst_archive.moc"

@@ -1,0 +1,106 @@
+#include "Connection.h"
+
+#include "Statement.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <sqlite3.h>
+
+namespace mw {
+
+namespace {
+
+int compareNames(void* context, int lengthA, const void* a, int lengthB, const void* b) {
+    auto* collator = static_cast<QCollator*>(context);
+    const QString left = QString::fromUtf8(static_cast<const char*>(a), lengthA);
+    const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
+    return collator->compare(left, right);
+}
+
+void destroyCollator(void* context) { delete static_cast<QCollator*>(context); }
+
+bool runQuietly(sqlite3* db, const char* sql, int* code) {
+    *code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return *code == SQLITE_OK;
+}
+
+} // namespace
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+Connection::OpenResult Connection::open(const QString& path, const QString& password,
+                                        bool create) {
+    close();
+    lastError_.clear();
+    lastCode_ = 0;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+    auto failWith = [&](int code, OpenResult result) {
+        lastCode_ = code;
+        lastError_ = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        close();
+        return result;
+    };
+    if (rc != SQLITE_OK)
+        return failWith(rc, OpenResult::Failed);
+
+    const QByteArray key = password.toUtf8();
+    rc = sqlite3_key(db_, key.constData(), int(key.size()));
+    if (rc != SQLITE_OK)
+        return failWith(rc, OpenResult::Failed);
+    sqlite3_busy_timeout(db_, 0);
+
+    // Take the file for ourselves at once; the first read also proves the key.
+    if (!runQuietly(db_, "PRAGMA locking_mode=EXCLUSIVE;", &rc) ||
+        !runQuietly(db_, "BEGIN EXCLUSIVE;", &rc) || !runQuietly(db_, "COMMIT;", &rc)) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return failWith(rc, OpenResult::Locked);
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            return failWith(rc, OpenResult::WrongPassword);
+        return failWith(rc, OpenResult::Failed);
+    }
+    // BEGIN on an unreadable file may pass lazily; reading the schema settles it.
+    if (!runQuietly(db_, "SELECT count(*) FROM sqlite_master;", &rc)) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return failWith(rc, OpenResult::Locked);
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            return failWith(rc, OpenResult::WrongPassword);
+        return failWith(rc, OpenResult::Failed);
+    }
+    registerCollation();
+    return OpenResult::Ok;
+}
+
+void Connection::registerCollation() {
+    auto* collator = new QCollator(QLocale(QLocale::German, QLocale::Germany));
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    collator->setNumericMode(false);
+    sqlite3_create_collation_v2(db_, nameCollation(), SQLITE_UTF8, collator, compareNames,
+                                destroyCollator);
+}
+
+void Connection::execute(const QString& sql, const QVariantList& values) {
+    Statement statement(db_, sql);
+    statement.bindAll(values);
+    while (statement.step()) {
+    }
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& values) {
+    Statement statement(db_, sql);
+    statement.bindAll(values);
+    return statement.step() ? statement.value(0) : QVariant();
+}
+
+qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+} // namespace mw

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+
+namespace mw {
+
+// One open database file of the engine. Not copyable; closes itself.
+class Connection {
+public:
+    enum class OpenResult { Ok, Locked, WrongPassword, Failed };
+
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file exclusively with its key. Locked: another program holds it;
+    // WrongPassword: the key does not fit (or the file is no database of ours).
+    OpenResult open(const QString& path, const QString& password, bool create);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    // The engine's message for the last failure of open().
+    const QString& lastError() const { return lastError_; }
+    int lastCode() const { return lastCode_; }
+
+    // Runs one statement with bound values; throws mw::Error on failure.
+    void execute(const QString& sql, const QVariantList& values = {});
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    qint64 lastInsertId() const;
+
+    sqlite3* handle() const { return db_; }
+
+    // The collation used to order names (German, case-insensitive).
+    static const char* nameCollation() { return "mwname"; }
+
+private:
+    void registerCollation();
+
+    sqlite3* db_ = nullptr;
+    QString lastError_;
+    int lastCode_ = 0;
+};
+
+} // namespace mw

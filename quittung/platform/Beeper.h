@@ -1,0 +1,7 @@
+#pragma once
+
+class Beeper {
+public:
+    virtual ~Beeper() = default;
+    virtual void beep() = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Everything that waits for the person at the screen.
+class Prompter {
+public:
+    enum class Icon { None, Information, Question, Warning, Stop };
+    enum class Buttons { Ok, OkCancel };
+    enum class Answer { Ok, Cancel };
+
+    virtual ~Prompter() = default;
+    virtual Answer message(const QString& text, const QString& title, Icon icon = Icon::None,
+                           Buttons buttons = Buttons::Ok) = 0;
+    // One-line input; Cancel gives nothing.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& answer) = 0;
+    // A file to write; empty when the person cancels.
+    virtual QString saveFileName(const QString& title, const QString& suggested,
+                                 const QString& filter) = 0;
+};

@@ -1,0 +1,7 @@
+#include "SystemServices.h"
+
+#include <QApplication>
+
+void SystemBeeper::beep() {
+    QApplication::beep();
+}

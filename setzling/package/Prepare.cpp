@@ -1,0 +1,198 @@
+#include "Prepare.h"
+#include "Extract.h"
+#include "PackageReader.h"
+#include "Paths.h"
+#include "Scramble.h"
+#include "platform/Host.h"
+#include "platform/System.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+PackageInfo Pkg;
+
+namespace {
+
+constexpr char ErrorCaption[] = "Fehler";
+constexpr int CopyBufferSize = 41000;
+unsigned char CopyBuffer[CopyBufferSize];
+
+// Stored scrambled, like the original launchers did, so the text is not plain in the file.
+struct BuiltinInfoText {
+    unsigned char bytes[BuiltinInfoLength];
+    constexpr BuiltinInfoText(const char (&plain)[BuiltinInfoLength + 1]) : bytes() {
+        for (int i = 0; i < BuiltinInfoLength; ++i)
+            bytes[i] = static_cast<unsigned char>(plain[i]);
+        scramble::XorText(bytes, BuiltinInfoLength);
+    }
+};
+constexpr BuiltinInfoText
+    StoredInfo("Setzling Installationsprogramm, Version 4.0.\r\nInformationen:\r\n");
+
+void UnscrambleBuiltinInfo() {
+    char plain[BuiltinInfoLength];
+    memcpy(plain, StoredInfo.bytes, BuiltinInfoLength);
+    UnscrambleText(plain, BuiltinInfoLength);
+    AnsiToUtf8(plain, BuiltinInfoLength, Pkg.builtinInfo);
+}
+
+void ChooseTempFolder() {
+    char temp[PathSize];
+    GetTempFilesFolder(temp, PathSize);
+    size_t n = strlen(temp);
+    if (n <= 1 || strchr(temp, ' ')) {
+        snprintf(Pkg.tempFolder, PathSize, "%s/$Setzling.Tmp/", Pkg.systemFolder);
+    } else {
+        temp[n - 1] = 0;
+        snprintf(Pkg.tempFolder, PathSize, "%s/$Setzling.Tmp/", temp);
+    }
+}
+
+bool WriteAll(int fd, const void* data, long count) {
+    const char* p = static_cast<const char*>(data);
+    while (count > 0) {
+        ssize_t n = write(fd, p, count);
+        if (n <= 0) return false;
+        p += n;
+        count -= n;
+    }
+    return true;
+}
+
+// An existing library is used as it is; the copy is never removed.
+void CopyCabinetLibrary(int fd) {
+    char path[PathSize];
+    snprintf(path, PathSize, "%s/Cabinet.dll", Pkg.systemFolder);
+    if (PathExists(path)) return;
+    MakeFolders(Pkg.systemFolder);
+    int out = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0) return;
+    if (!ReadExactly(fd, LauncherImageSize, CopyBuffer, LibraryImageSize) ||
+        !WriteAll(out, CopyBuffer, LibraryImageSize))
+        Pkg.errorFlag = true;
+    close(out);
+}
+
+void Fail(Host& host, const char* text) {
+    host.Message(text, ErrorCaption, MsgError);
+}
+
+} // namespace
+
+void ResetPackageInfo() {
+    free(Pkg.description);
+    free(Pkg.licence);
+    memset(&Pkg, 0, sizeof Pkg);
+    Pkg.packageHandle = -1;
+    for (int& h : Pkg.cabinetHandles)
+        h = -1;
+}
+
+void JoinVolumes(Host& host) {
+    char volume[PathSize];
+    Pkg.volumeCounter = 0;
+    snprintf(volume, PathSize, "%s", Pkg.launcherPath);
+    snprintf(Pkg.packagePath, PathSize, "%sSetzling.pkg", Pkg.tempFolder);
+    int out = open(Pkg.packagePath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+    if (out < 0) Pkg.errorFlag = true;
+    long long joined = 0;
+    size_t stem = strlen(volume) >= 3 ? strlen(volume) - 3 : 0;
+    while (joined < Pkg.totalSize && !Pkg.errorFlag) {
+        if (Pkg.volumeCounter > 0)
+            snprintf(volume + stem, PathSize - stem, "%03u", Pkg.volumeCounter);
+        int in = open(volume, O_RDONLY);
+        if (in < 0) {
+            char text[64];
+            snprintf(text, sizeof text, "Setup benötigt die Diskette Nr.%u..",
+                     Pkg.volumeCounter + 1u);
+            if (host.Message(text, Pkg.title, MsgOkCancel | MsgInformation) == AnswerCancel)
+                Pkg.errorFlag = true;
+            continue;
+        }
+        long long copied = 0;
+        for (ssize_t n; (n = read(in, CopyBuffer, CopyBufferSize)) > 0; copied += n) {
+            if (!WriteAll(out, CopyBuffer, n)) {
+                Pkg.errorFlag = true;
+                break;
+            }
+        }
+        close(in);
+        joined += copied;
+        // An empty volume or a set longer than the counter can name would loop for ever.
+        if (copied == 0 || Pkg.volumeCounter == 255) Pkg.errorFlag = true;
+        ++Pkg.volumeCounter;
+    }
+    if (out >= 0) close(out);
+}
+
+bool PreparePackage(Host& host, const char* selfPath) {
+    ResetPackageInfo();
+    snprintf(Pkg.launcherPath, PathSize, "%s", selfPath);
+    snprintf(Pkg.packagePath, PathSize, "%s", selfPath);
+    UnscrambleBuiltinInfo();
+    if (!getcwd(Pkg.savedCurrentFolder, PathSize)) Pkg.savedCurrentFolder[0] = 0;
+    GetSystemFolder(Pkg.systemFolder, PathSize);
+    ChooseTempFolder();
+
+    int fd = open(Pkg.packagePath, O_RDONLY);
+    if (fd < 0) {
+        host.Message(Pkg.packagePath, "Kann Datei nicht öffnen ..", MsgError);
+        return false;
+    }
+    int read = ReadFixedHeader(fd, Pkg);
+    bool ok = read == ReadOk;
+    if (read == ReadMalformed) Fail(host, "Setup-Archiv ist beschädigt.");
+    if (ok && Pkg.requireAdmin && !host.IsAdministrator()) {
+        Fail(host, "Dieses Programm darf nur vom System-Administrator installiert werden.");
+        ok = false;
+    }
+    struct stat st;
+    long long fileSize = fstat(fd, &st) == 0 ? st.st_size : 0;
+    if (ok && ReadTexts(fd, fileSize, Pkg) != ReadOk) {
+        Fail(host, "Setup-Archiv ist beschädigt.");
+        ok = false;
+    }
+    if (ok && !Pkg.multiVolume && fileSize != Pkg.totalSize) {
+        Fail(host,
+             "Dateigröße inkorrekt - bitte versuchen Sie, dieses Programm nochmals downzuloaden.");
+        close(fd);
+        host.Terminate(0);
+        return false;
+    }
+    if (!ok) {
+        close(fd);
+        return false;
+    }
+    Pkg.cabinetOffset = CabinetOffset(Pkg);
+    CopyCabinetLibrary(fd);
+    close(fd);
+
+    ForceFolder(host, Pkg.tempFolder);
+    if (!FolderIsPrivate(Pkg.tempFolder)) {
+        Pkg.tempFolderRefused = true;
+        char text[PathSize + 128];
+        snprintf(text, sizeof text,
+                 "Der temporäre Ordner %s ist ein Verweis oder gehört einem anderen Benutzer.\r\n"
+                 "Die Installation wird abgebrochen.",
+                 Pkg.tempFolder);
+        Fail(host, text);
+        return false;
+    }
+    if (Pkg.multiVolume) JoinVolumes(host);
+    if (!LoadCabinetLibrary()) {
+        Pkg.errorFlag = true;
+        Fail(host, "Cabinet.dll konnte nicht geladen werden!");
+        return false;
+    }
+    if (Pkg.errorFlag) {
+        Fail(host, "Setup-Archiv konnte nicht erfolgreich erstellt werden.");
+        return false;
+    }
+    Pkg.packageHandle = open(Pkg.packagePath, O_RDONLY);
+    if (Pkg.packageHandle < 0) Pkg.errorFlag = true;
+    return !Pkg.errorFlag;
+}

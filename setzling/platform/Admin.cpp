@@ -1,0 +1,31 @@
+#include "Admin.h"
+
+#include <grp.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+bool IsAdministratorAccount(uid_t effectiveUser, const char* const* groupNames, int count) {
+    if (effectiveUser == 0) return true;
+    for (int i = 0; i < count; ++i)
+        if (groupNames[i] && (!strcmp(groupNames[i], "sudo") || !strcmp(groupNames[i], "wheel") ||
+                              !strcmp(groupNames[i], "admin")))
+            return true;
+    return false;
+}
+
+bool CurrentUserIsAdministrator() {
+    gid_t groups[256];
+    int count = getgroups(256, groups);
+    if (count < 0) count = 0;
+    groups[count++] = getegid();
+    const char* names[257];
+    for (int i = 0; i < count; ++i) {
+        struct group* g = getgrgid(groups[i]);
+        names[i] = g ? strdup(g->gr_name) : nullptr;
+    }
+    bool admin = IsAdministratorAccount(geteuid(), names, count);
+    for (int i = 0; i < count; ++i)
+        free(const_cast<char*>(names[i]));
+    return admin;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Folders of the platform mapping.
+
+// $SETZLING_SYSTEM_DIR, else $XDG_DATA_HOME/setzling, else ~/.local/share/setzling (no '/' at the
+// end).
+bool GetSystemFolder(char* out, int size);
+// $TMPDIR, else /tmp/; always ends with '/'.
+bool GetTempFilesFolder(char* out, int size);
+bool GetSelfPath(char* out, int size);

@@ -44,7 +44,7 @@ bool AddInput(CabinetWriter& cab, const QFileInfo& info, const QString& name, QS
     if (!ReadFile(info.filePath(), &e.data, error)) return false;
     e.name = name;
     e.modified = info.lastModified();
-    e.readOnly = !info.isWritable();
+    e.readOnly = !(info.permissions() & QFile::WriteOwner);
     names << name.toLower();
     cab.Add(e);
     return true;

@@ -1,0 +1,103 @@
+#include "Fixture.h"
+#include "PackageBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+const QDateTime Fixture::GuideTime(QDate(2001, 2, 3), QTime(4, 5, 6));
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+}
+
+// The fake installer logs its name, arguments and folder, and copies the folder with times kept.
+const char FakeInstaller[] = "#!/bin/sh\n"
+                             "echo \"$(basename \"$0\") $* @ $(pwd)\" >> \"$SETZLING_FAKE_LOG\"\n"
+                             "[ -d \"$SETZLING_EVIDENCE\" ] || cp -rp . \"$SETZLING_EVIDENCE\"\n";
+
+} // namespace
+
+QString Fixture::BinDir() {
+    return QStringLiteral(SETZLING_BIN_DIR);
+}
+
+Fixture::Fixture() : savedPath(qgetenv("PATH")) {
+    QDir d(dir.path());
+    d.mkpath(QStringLiteral("tmp"));
+    d.mkpath(QStringLiteral("system"));
+    WriteFile(Path("input/demo.inf"), "[Version]\r\nSignature=\"$Chicago$\"\r\n");
+    WriteFile(Path("input/readme.txt"), "Hallo Welt\r\n");
+    // Incompressible, so that the package spans three volumes of 75,000 bytes.
+    QByteArray guideData(100000, '\0');
+    QRandomGenerator random(6);
+    for (char& c : guideData)
+        c = char(random.generate());
+    WriteFile(Path("input/tree/docs/guide.txt"), guideData);
+    QFile guide(Path("input/tree/docs/guide.txt"));
+    guide.open(QIODevice::ReadWrite);
+    guide.setFileTime(GuideTime, QFileDevice::FileModificationTime);
+    guide.close();
+    WriteFile(Path("input/ro.txt"), "nur lesen");
+    QFile::setPermissions(Path("input/ro.txt"), QFile::ReadOwner | QFile::ReadGroup);
+    for (const char* name : {"bin/rundll32.exe", "bin/rundll.exe"}) {
+        WriteFile(Path(name), FakeInstaller);
+        QFile::setPermissions(Path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+Fixture::~Fixture() {
+    qputenv("PATH", savedPath);
+    // Extracted read-only files would keep the temporary directory from going.
+    QFile::setPermissions(Path("input/ro.txt"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QStringList Fixture::Build(const Spec& spec, const QString& name) {
+    PackageBuilder::Options o;
+    o.launcher = BinDir() + QStringLiteral("/setzling");
+    o.library = BinDir() + QStringLiteral("/Cabinet.dll");
+    o.output = Path(name);
+    o.infName = QStringLiteral("demo.inf");
+    o.inputs = QStringList{Path("input/demo.inf"), Path("input/readme.txt"), Path("input/ro.txt"),
+                           Path("input/tree")};
+    o.cabinet = spec.cabinet;
+    o.title = spec.title;
+    auto text = [this](const QString& file, const QString& content) {
+        if (content.isEmpty()) return QString();
+        WriteFile(Path(file), content.toUtf8());
+        return Path(file);
+    };
+    o.descriptionFile = text(QStringLiteral("texts/description.txt"), spec.description);
+    o.licenceFile = text(QStringLiteral("texts/licence.txt"), spec.licence);
+    o.infoFile = text(QStringLiteral("texts/info.txt"), spec.info);
+    o.interactive = spec.interactive;
+    o.requireAdmin = spec.requireAdmin;
+    o.hideInfo = spec.hideInfo;
+    o.useAdvpack = spec.advpack;
+    o.scrambled = spec.scrambled;
+    o.volumeSize = spec.volumeSize;
+    QString error;
+    QStringList written = PackageBuilder::Build(o, &error);
+    if (written.isEmpty()) qWarning("package not built: %s", qPrintable(error));
+    return written;
+}
+
+void Fixture::Activate() const {
+    qputenv("TMPDIR", Path("tmp").toUtf8());
+    qputenv("SETZLING_SYSTEM_DIR", Path("system").toUtf8());
+    qputenv("SETZLING_FAKE_LOG", Path("installer.log").toUtf8());
+    qputenv("SETZLING_EVIDENCE", Path("evidence").toUtf8());
+    qputenv("PATH", Path("bin").toUtf8() + ":" + savedPath);
+}
+
+QStringList Fixture::InstallerLog() const {
+    QFile f(Path("installer.log"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}

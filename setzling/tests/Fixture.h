@@ -1,0 +1,43 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A package with a setup script and a few files, a temporary and a system folder, and fake
+// installers on PATH that log their command lines and keep a copy of what they found.
+class Fixture {
+public:
+    struct Spec {
+        bool interactive = false;
+        bool requireAdmin = false;
+        bool hideInfo = false;
+        bool advpack = false;
+        bool scrambled = true;
+        QString title = QStringLiteral("Testpaket");
+        QString description, licence, info;
+        qint64 volumeSize = 0;
+        QString cabinet; // a ready cabinet instead of the files
+    };
+
+    Fixture();
+    ~Fixture();
+
+    QStringList Build(const Spec& spec, const QString& name = QStringLiteral("setup.run"));
+    // Points TMPDIR, SETZLING_SYSTEM_DIR, PATH and the fakes' log at this fixture.
+    void Activate() const;
+
+    QString Path(const QString& relative) const { return dir.filePath(relative); }
+    QString TempFolder() const { return Path(QStringLiteral("tmp/$Setzling.Tmp/")); }
+    QStringList InstallerLog() const;
+    QString Evidence(const QString& relative) const {
+        return Path(QStringLiteral("evidence/") + relative);
+    }
+
+    static QString BinDir();
+    static const QDateTime GuideTime;
+
+private:
+    QTemporaryDir dir;
+    QByteArray savedPath;
+};

@@ -1,0 +1,63 @@
+#include "QtPrinter.h"
+#include "QtPrompter.h"
+#include "Quitt.h"
+#include "SplashWindow.h"
+#include "SystemServices.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace {
+
+QString dataFolder(const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("data-dir"))) return parser.value(QStringLiteral("data-dir"));
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty()) base = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(base).filePath(QStringLiteral("quittung"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quittung"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Belegmax"));
+    QApplication::setApplicationVersion(QStringLiteral("4.1"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Belegmax: Quittungen schreiben und drucken"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("data-dir"),
+                      QStringLiteral("Ordner für Einstellungen und Quittungen."),
+                      QStringLiteral("DIR")});
+    parser.process(app);
+
+    // Every settings and receipt file lives in the data folder, used as working directory.
+    const QString folder = dataFolder(parser);
+    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder)) {
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Belegmax"),
+            QStringLiteral("Der Datenordner %1 kann nicht angelegt oder geöffnet werden.")
+                .arg(folder));
+        return 1;
+    }
+
+    QtPrompter prompter;
+    SystemClock clock;
+    SystemBeeper beeper;
+    QtPrinter printer;
+    const Services services{prompter, clock, beeper, printer};
+
+    auto* splash = new SplashWindow([services] {
+        auto* quitt = new Quitt(services, SettingsDir(QStringLiteral(".")));
+        QObject::connect(quitt, &Quitt::programEnded, qApp, [] { QApplication::exit(0); });
+        quitt->startUp();
+        quitt->show();
+    });
+    splash->show();
+    return app.exec();
+}

@@ -1,0 +1,42 @@
+#include "Quitt.h"
+
+#include "AboutBox.h"
+#include "FontChoiceDialog.h"
+#include "ListEditorDialog.h"
+#include "OwnDataDialog.h"
+#include "ReceiptSearchDialog.h"
+
+// Own data and font choice take the form's place while they are open; the
+// others open over it and leave it usable.
+
+void Quitt::openOwnData() {
+    hide();
+    (new OwnDataDialog(m_services.prompter, m_dir, this, Text10))->show();
+}
+
+void Quitt::openFontChoice() {
+    hide();
+    auto* dialog = new FontChoiceDialog(m_services.prompter, m_services.printer, m_dir, this);
+    dialog->show();
+    dialog->loadFonts();
+}
+
+void Quitt::openListEditor(bool payers) {
+    auto* editor = payers ? new ListEditorDialog(ListEditorDialog::List::Payers,
+                                                 m_services.prompter, m_dir, Combo3, this)
+                          : new ListEditorDialog(ListEditorDialog::List::Purposes,
+                                                 m_services.prompter, m_dir, Combo4, this);
+    editor->show();
+}
+
+void Quitt::openAbout() {
+    if (!m_about) m_about = new AboutBox(this);
+    m_about->show();
+    m_about->raise();
+}
+
+void Quitt::openSearch(bool deleting) {
+    auto* dialog = new ReceiptSearchDialog(
+        deleting ? ReceiptSearchDialog::Mode::Delete : ReceiptSearchDialog::Mode::Load, this, this);
+    dialog->show();
+}

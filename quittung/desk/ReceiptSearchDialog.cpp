@@ -1,0 +1,135 @@
+#include "ReceiptSearchDialog.h"
+
+#include "Prompter.h"
+#include "Quitt.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+ReceiptSearchDialog::ReceiptSearchDialog(Mode mode, Quitt* quitt, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_quitt(quitt), m_services(quitt->services()),
+      m_archive(quitt->dir()) {
+    const bool loading = mode == Mode::Load;
+    setObjectName(loading ? QStringLiteral("Form7") : QStringLiteral("Form8"));
+    setWindowTitle(loading ? QStringLiteral("Suchen einer ausgestellten Quittung")
+                           : QStringLiteral("Löschen einer erstellten Quittung"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Frame1 = new QGroupBox(
+        QStringLiteral("Geben Sie einen Suchbegriff ein (Z.B.: Nummer, Name, Ort, ausgestellt für "
+                       "was? Datum etc.)"));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Text1 = new QLineEdit;
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->installEventFilter(this);
+    Command2 = new QPushButton(QStringLiteral("s&uche..."));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+    auto* searchRow = new QHBoxLayout(Frame1);
+    searchRow->addWidget(Text1);
+    searchRow->addWidget(Command2);
+
+    Frame2 = new QGroupBox(QStringLiteral("Gefundene Quittung(en):"));
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    List1 = new QListWidget;
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setFont(QFont(QStringLiteral("Courier New"), 8));
+    (new QVBoxLayout(Frame2))->addWidget(List1);
+
+    Label1 = new QLabel(
+        loading
+            ? QStringLiteral("Klicken Sie eine Zeile doppelt in der Liste an, wenn Sie die Daten "
+                             "übernehmen wollen!")
+            : QStringLiteral("Klicken Sie eine Zeile doppelt in der Liste an, wenn  die Daten "
+                             "gelöscht werden sollen!!!"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    QFont hint = Label1->font();
+    hint.setPointSizeF(13.5);
+    Label1->setFont(hint);
+    Command1 = new QPushButton(QStringLiteral("&Schließen"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(Frame1);
+    page->addWidget(Frame2, 1);
+    page->addWidget(Label1);
+    page->addWidget(Command1, 0, Qt::AlignRight);
+    resize(620, 420);
+    if (const QScreen* screen = this->screen())
+        move((screen->geometry().width() - width()) / 2,
+             (screen->geometry().height() - height()) / 2);
+
+    connect(Command2, &QPushButton::clicked, this, &ReceiptSearchDialog::search);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::close);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &ReceiptSearchDialog::activate);
+}
+
+bool ReceiptSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            search();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReceiptSearchDialog::search() {
+    List1->clear();
+    for (const SearchEntry& entry : m_archive.search(Text1->text())) {
+        auto* item = new QListWidgetItem(entry.text, List1);
+        // The entry keeps its file: a number longer than the list's eight
+        // leading characters must still reach its own receipt.
+        item->setData(Qt::UserRole, entry.fileName);
+    }
+}
+
+void ReceiptSearchDialog::activate(QListWidgetItem* item) {
+    if (!item) return;
+    const QString fileName = item->data(Qt::UserRole).toString();
+    if (m_mode == Mode::Load)
+        load(fileName);
+    else
+        remove(fileName);
+}
+
+void ReceiptSearchDialog::message(const QString& text) {
+    m_services.prompter.message(text, QStringLiteral("Belegmax"));
+}
+
+void ReceiptSearchDialog::load(const QString& fileName) {
+    Receipt receipt;
+    const auto result = m_archive.load(fileName, &receipt);
+    if (result == ReceiptArchive::LoadResult::Damaged) {
+        m_services.prompter.message(QStringLiteral("Die Quittungs-Datei %1 ist beschädigt (weniger "
+                                                   "als zehn Zeilen) und wurde nicht geladen.")
+                                        .arg(fileName),
+                                    QStringLiteral("Belegmax"), Prompter::Icon::Stop);
+        return;
+    }
+    if (result == ReceiptArchive::LoadResult::Loaded) m_quitt->showReceipt(receipt);
+    message(QStringLiteral("Bitte Datum beachten!"));
+    close();
+}
+
+void ReceiptSearchDialog::remove(const QString& fileName) {
+    if (m_quitt->dir().exists(fileName) && !m_archive.remove(fileName)) {
+        m_services.prompter.message(
+            QStringLiteral("Die Quittung %1 konnte nicht gelöscht werden.").arg(fileName),
+            QStringLiteral("Belegmax"), Prompter::Icon::Stop);
+        search();
+        return;
+    }
+    message(QStringLiteral("Markierte Quittung gelöscht! "));
+    search();
+}

@@ -1,0 +1,102 @@
+#include "FontChoiceDialog.h"
+
+#include "Printer.h"
+#include "Prompter.h"
+#include "WindowPlacement.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Title = QStringLiteral("Schriftwahl");
+}
+
+FontChoiceDialog::FontChoiceDialog(Prompter& prompter, Printer& printer, SettingsDir dir,
+                                   QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompter(prompter),
+      m_printer(printer), m_dir(std::move(dir)), m_main(mainWindow) {
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(Title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Label1 = new QLabel(QStringLiteral("Empfohlen: Arial"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    List1 = new QListWidget;
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setSortingEnabled(true);
+    Text1 = new QLineEdit(QStringLiteral("Mustertext"));
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(QFont(QStringLiteral("Liberation Sans"), 18));
+    Text1->setMinimumHeight(48);
+    Command1 = new QPushButton(QStringLiteral("&Abbrechen"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("&Schriftart speichern"));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(Label1);
+    page->addWidget(List1, 1);
+    page->addWidget(Text1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    page->addLayout(buttons);
+    setFixedSize(380, 420);
+    WindowPlacement::centre(this);
+
+    connect(List1, &QListWidget::itemClicked, this, &FontChoiceDialog::choose);
+    connect(Command2, &QPushButton::clicked, this, &FontChoiceDialog::saveChoice);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FontChoiceDialog::loadFonts() {
+    m_prompter.message(QStringLiteral("Die Auswahl dauert einen Moment. Bitte OK anklicken!"),
+                       Title);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (const auto current = m_dir.readFirstLine(QStringLiteral("schrift.dat")))
+        Text1->setText(*current);
+    int count = 0;
+    for (const QString& family : m_printer.fontFamilies()) {
+        if (++count > MaxFonts) {
+            m_prompter.message(QStringLiteral("Zu viele Schriftarten. Kann nur 250 zeigen!"),
+                               Title);
+            break;
+        }
+        List1->addItem(family);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void FontChoiceDialog::choose() {
+    const QListWidgetItem* item = List1->currentItem();
+    if (!item) return;
+    Text1->setText(QStringLiteral("Musterschrift"));
+    QFont sample = Text1->font();
+    sample.setFamily(item->text());
+    Text1->setFont(sample);
+}
+
+void FontChoiceDialog::saveChoice() {
+    const QListWidgetItem* item = List1->currentItem();
+    if (!item || item->text().isEmpty()) {
+        m_prompter.message(QStringLiteral("Bitte markieren Sie eine Schriftart!"), Title);
+        return;
+    }
+    QString error;
+    if (!m_dir.writeLine(QStringLiteral("schrift.dat"), item->text(), &error)) {
+        m_prompter.message(QStringLiteral("Die Schriftart konnte nicht gespeichert werden: ") +
+                               error,
+                           Title, Prompter::Icon::Stop);
+        return;
+    }
+    close();
+}
+
+void FontChoiceDialog::closeEvent(QCloseEvent* event) {
+    m_main->show();
+    event->accept();
+}

@@ -1,0 +1,67 @@
+#include "ListEditorDialog.h"
+
+#include "ComboList.h"
+#include "Prompter.h"
+#include "WindowPlacement.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ListEditorDialog::ListEditorDialog(List list, Prompter& prompter, SettingsDir dir,
+                                   QComboBox* target, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompter(prompter),
+      m_dir(std::move(dir)),
+      m_file(list == List::Payers ? QStringLiteral("von.dat") : QStringLiteral("fuer.dat")),
+      m_target(target) {
+    setObjectName(list == List::Payers ? QStringLiteral("Form11") : QStringLiteral("Form15"));
+    setWindowTitle(QStringLiteral("Liste bearbeiten"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Frame1 = new QGroupBox(list == List::Payers ? QStringLiteral("Betrag erhalten von:")
+                                                : QStringLiteral("Betrag erhalten für:"));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    QFont caption = Frame1->font();
+    caption.setPointSizeF(9.75);
+    caption.setBold(true);
+    Frame1->setFont(caption);
+    Text1 = new QPlainTextEdit;
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(font());
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    (new QVBoxLayout(Frame1))->addWidget(Text1);
+    Command1 = new QPushButton(QStringLiteral("&Abbruch"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("&SPEICHERN UND SCHLIESSEN"));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(Frame1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    page->addLayout(buttons);
+    setFixedSize(460, 380);
+    WindowPlacement::centre(this);
+
+    // The whole file, line ends and all, as the user will edit it.
+    if (const auto content = m_dir.readAll(m_file)) {
+        QString text = *content;
+        Text1->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, &ListEditorDialog::saveAndClose);
+}
+
+void ListEditorDialog::saveAndClose() {
+    QString text = Text1->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    QString error;
+    if (!m_dir.writeRaw(m_file, text + QStringLiteral("\r\n"), &error)) {
+        m_prompter.message(QStringLiteral("Die Liste konnte nicht gespeichert werden: ") + error,
+                           QStringLiteral("Liste bearbeiten"), Prompter::Icon::Stop);
+        return;
+    }
+    ComboList::refill(m_target, m_dir.readLines(m_file).value_or(QStringList()));
+    close();
+}

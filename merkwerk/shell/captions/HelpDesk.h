@@ -1,0 +1,30 @@
+#pragma once
+
+#include "texts/HelpBook.h"
+
+#include <QPointer>
+
+namespace mw {
+
+class CIni;
+class HelpWindow;
+
+// Opens the help of the current language (CIni::Language) at the requested page.
+// One help window is kept and reused; it is not modal.
+//   help menu:    ShowHelp(HelpRequest::Contents), ShowHelp(HelpRequest::Index),
+//                 ShowHelp(HelpRequest::Topic, 101), ShowHelp(HelpRequest::HelpOnHelp)
+//   help buttons: ShowHelp(HelpRequest::Topic, 201 ... 205)
+class HelpDesk {
+public:
+    explicit HelpDesk(const CIni& ini);
+    ~HelpDesk();
+
+    HelpWindow* ShowHelp(HelpRequest request, int contextId = 0);
+    HelpWindow* window() const { return window_; }
+
+private:
+    const CIni& ini_;
+    QPointer<HelpWindow> window_;
+};
+
+} // namespace mw

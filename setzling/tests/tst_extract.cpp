@@ -1,0 +1,219 @@
+// Extraction through the real cabinet library and the launcher's FDI callbacks.
+#include "CabinetWriter.h"
+#include "FakeHost.h"
+#include "Fixture.h"
+#include "package/Extract.h"
+#include "package/PackageInfo.h"
+#include "package/Scramble.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+CabinetWriter::Entry Entry(const QString& name, const QByteArray& data) {
+    CabinetWriter::Entry e;
+    e.name = name;
+    e.data = data;
+    e.modified = QDateTime(QDate(2010, 6, 7), QTime(8, 9, 10));
+    return e;
+}
+
+QByteArray Cabinet(const QList<CabinetWriter::Entry>& entries,
+                   CabinetWriter::Compression c = CabinetWriter::Compression::MsZip) {
+    CabinetWriter w;
+    for (const auto& e : entries)
+        w.Add(e);
+    QString error;
+    return w.Write(c, &error);
+}
+
+// Marks a cabinet as continued in a next one: flag plus the two names after the header.
+QByteArray Spanning(QByteArray cab) {
+    const QByteArray names("next.cab\0disk2\0", 15);
+    cab[30] = char(cab[30] | 0x02);
+    cab.insert(36, names);
+    auto add = [&cab](int at, int delta) {
+        quint32 v = uchar(cab[at]) | uchar(cab[at + 1]) << 8 | uchar(cab[at + 2]) << 16;
+        v += quint32(delta);
+        for (int i = 0; i < 4; ++i)
+            cab[at + i] = char(v >> (8 * i));
+    };
+    add(16, names.size());                // files table
+    add(36 + names.size(), names.size()); // first data block of the folder
+    add(8, names.size());                 // cabinet size
+    return cab;
+}
+
+} // namespace
+
+class ExtractTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir* dir = nullptr;
+    FakeHost* host = nullptr;
+
+    // Places the cabinet behind a prefix, scrambled with the key of totalSize.
+    void Prepare(const QByteArray& cabinet, int prefix = 1234, bool scrambled = true,
+                 int totalSize = 1000) {
+        ResetPackageInfo();
+        QByteArray stored = cabinet;
+        if (scrambled)
+            for (char& c : stored)
+                c ^= char(scramble::CabinetKey(totalSize));
+        QFile f(dir->filePath("pkg"));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(prefix, 'p') + stored);
+        f.close();
+        qstrcpy(Pkg.packagePath, dir->filePath("pkg").toUtf8());
+        qstrcpy(Pkg.tempFolder, (dir->filePath("out") + "/").toUtf8());
+        qstrcpy(Pkg.systemFolder, Fixture::BinDir().toUtf8());
+        QDir().mkpath(dir->filePath("out"));
+        Pkg.cabinetOffset = prefix;
+        Pkg.scrambled = scrambled;
+        Pkg.totalSize = totalSize;
+        QVERIFY(LoadCabinetLibrary());
+    }
+    QByteArray Out(const QString& name) {
+        QFile f(dir->filePath("out/" + name));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private slots:
+    void init() {
+        dir = new QTemporaryDir;
+        host = new FakeHost;
+    }
+    void cleanup() {
+        const QStringList unexpected = host->unexpected;
+        delete host;
+        delete dir;
+        ResetPackageInfo();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join("; ")));
+    }
+
+    void cabinetHandlesSeeTheCabinetAsAFile() {
+        Prepare(QByteArray(100, 'c'), 50, true, 1000 + 7);
+        intptr_t cab = FdiOpen(Pkg.packagePath, 0x8020, 0);
+        QVERIFY(cab != -1);
+        QCOMPARE(FdiSeek(cab, 0, SEEK_CUR), 0L);
+        QCOMPARE(FdiSeek(cab, 0, SEEK_END), 100L);
+        QCOMPARE(FdiSeek(cab, 10, SEEK_SET), 10L);
+        char buf[4];
+        QCOMPARE(FdiRead(cab, buf, 4), 4u);
+        QCOMPARE(QByteArray(buf, 4), QByteArray(4, 'c'));
+        QByteArray other = (dir->path() + "/./pkg").toUtf8();
+        intptr_t plain = FdiOpen(other.data(), 0x8020, 0);
+        Pkg.scrambled = 0;
+        QCOMPARE(FdiSeek(plain, 0, SEEK_END), 150L);
+        FdiClose(plain);
+        FdiClose(cab);
+        for (int h : Pkg.cabinetHandles)
+            QCOMPARE(h, -1);
+    }
+
+    void extractsContentsTimesAndAttributes_data() {
+        QTest::addColumn<int>("compression");
+        QTest::addColumn<bool>("scrambled");
+        QTest::addColumn<int>("totalSize");
+        QTest::newRow("MSZIP scrambled") << int(CabinetWriter::Compression::MsZip) << true << 1000;
+        QTest::newRow("stored plain") << int(CabinetWriter::Compression::None) << false << 1000;
+        QTest::newRow("scrambled with key 0")
+            << int(CabinetWriter::Compression::MsZip) << true << scramble::CabinetModulus * 20;
+    }
+    void extractsContentsTimesAndAttributes() {
+        QFETCH(int, compression);
+        QFETCH(bool, scrambled);
+        QFETCH(int, totalSize);
+        auto ro = Entry("sub\\ro.txt", "nur lesen");
+        ro.readOnly = true;
+        QByteArray big(200000, '\0');
+        for (int i = 0; i < big.size(); ++i)
+            big[i] = char(i * 7 + i / 300);
+        Prepare(Cabinet({Entry("a.inf", "[Version]"), Entry("big.bin", big), ro},
+                        CabinetWriter::Compression(compression)),
+                777, scrambled, totalSize);
+        QStringList progress;
+        static QStringList* seen;
+        seen = &progress;
+        ExtractCabinet(*host, [](const char* name) { *seen << QString::fromUtf8(name); });
+        QVERIFY(Pkg.extractionOk);
+        QCOMPARE(progress, (QStringList{"a.inf", "big.bin", "sub\\ro.txt"}));
+        QCOMPARE(Out("big.bin"), big);
+        QCOMPARE(Out("sub/ro.txt"), QByteArray("nur lesen"));
+        QCOMPARE(QFileInfo(dir->filePath("out/a.inf")).lastModified(),
+                 QDateTime(QDate(2010, 6, 7), QTime(8, 9, 10)));
+        QVERIFY(!(QFileInfo(dir->filePath("out/sub/ro.txt")).permissions() & QFile::WriteOwner));
+        QCOMPARE(int(Pkg.extractedCount), 3);
+        QCOMPARE(QString::fromUtf8(Pkg.extractedFiles[2]), dir->filePath("out/sub/ro.txt"));
+    }
+
+    void onlyTheFirst255FilesAreListed() {
+        QList<CabinetWriter::Entry> entries;
+        for (int i = 0; i < 260; ++i)
+            entries << Entry(QString("f%1.txt").arg(i), QByteArray::number(i));
+        Prepare(Cabinet(entries));
+        ExtractCabinet(*host, nullptr);
+        QVERIFY(Pkg.extractionOk);
+        QCOMPARE(int(Pkg.extractedCount), 255);
+        QCOMPARE(Out("f259.txt"), QByteArray("259"));
+    }
+
+    void failures_data() {
+        QTest::addColumn<QByteArray>("cabinet");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = Cabinet({Entry("a.txt", QByteArray(70000, 'a'))});
+        QTest::newRow("name leaving the folder")
+            << Cabinet({Entry("..\\evil.txt", "x")}) << "user abort";
+        QTest::newRow("absolute name") << Cabinet({Entry("/tmp/evil.txt", "x")}) << "user abort";
+        QTest::newRow("continued in a next cabinet") << Spanning(good) << "user abort";
+        QTest::newRow("not a cabinet") << QByteArray(500, 'x') << "Unbekanntes Kompressionsformat";
+        QTest::newRow("empty cabinet") << QByteArray() << "Unbekanntes Kompressionsformat";
+        QTest::newRow("cut short") << good.left(good.size() / 2) << "Corrupt Cabinet";
+        QByteArray damaged = good;
+        for (int i = 100; i < damaged.size(); i += 7)
+            damaged[i] = char(damaged[i] ^ 0x5A);
+        QTest::newRow("damaged data") << damaged << "Corrupt Cabinet";
+        QByteArray badType = good;
+        badType[36 + 6] = 7; // compression type of the folder
+        QTest::newRow("unknown compression") << badType << "Unbekanntes Kompressionsformat";
+    }
+    void failures() {
+        QFETCH(QByteArray, cabinet);
+        QFETCH(QString, message);
+        Prepare(cabinet);
+        host->ExpectMessage(message);
+        ExtractCabinet(*host, nullptr);
+        QVERIFY(!Pkg.extractionOk);
+        QCOMPARE(host->texts[IdMessageArea],
+                 QStringLiteral("Fehler beim Entpacken der Datei(en)."));
+        QVERIFY(!QFileInfo::exists(dir->filePath("evil.txt")));
+        QVERIFY(!QFileInfo::exists("/tmp/evil.txt"));
+        for (int h : Pkg.cabinetHandles)
+            QCOMPARE(h, -1);
+    }
+
+    void missingPackageCannotBeOpened() {
+        Prepare(Cabinet({Entry("a.txt", "a")}));
+        QFile::remove(dir->filePath("pkg"));
+        host->ExpectMessage(QStringLiteral("Kann Datei nicht öffnen .."));
+        ExtractCabinet(*host, nullptr);
+        QVERIFY(!Pkg.extractionOk);
+    }
+
+    void errorTexts() {
+        QCOMPARE(QString(FdiErrorText(0)), QStringLiteral("unknown problem"));
+        QCOMPARE(QString(FdiErrorText(6)), QStringLiteral("Unbekanntes Kompressionsformat"));
+        QCOMPARE(QString(FdiErrorText(11)), QStringLiteral("user abort"));
+        QCOMPARE(QString(FdiErrorText(12)), QStringLiteral("unknown problem"));
+        QCOMPARE(QString(FdiErrorText(-3)), QStringLiteral("unknown problem"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ExtractTest)
+#include "tst_extract.moc"

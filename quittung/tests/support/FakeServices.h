@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Beeper.h"
+#include "Clock.h"
+#include "Printer.h"
+#include "Prompter.h"
+#include "QtPrinter.h"
+#include "Services.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTest>
+
+// Answers prompts from a script, records each one, and fails the test on any
+// prompt it was not told to expect.
+class FakePrompter : public Prompter {
+public:
+    enum class Kind { Message, Input, SaveFile };
+    struct Step {
+        Kind kind;
+        QString text; // the message or prompt, exactly
+        Answer answer = Answer::Ok;
+        std::optional<QString> reply; // input text or file name
+    };
+
+    void expectMessage(const QString& text, Answer answer = Answer::Ok) {
+        m_script.append({Kind::Message, text, answer, {}});
+    }
+    void expectInput(const QString& prompt, std::optional<QString> reply) {
+        m_script.append({Kind::Input, prompt, Answer::Ok, reply});
+    }
+    void expectSaveFile(const QString& file) {
+        m_script.append({Kind::SaveFile, {}, Answer::Ok, file});
+    }
+    bool done() const { return m_script.isEmpty(); }
+    QString pending() const { return m_script.isEmpty() ? QString() : m_script.first().text; }
+
+    Answer message(const QString& text, const QString& title, Icon icon, Buttons) override {
+        log << QStringLiteral("message: %1 | %2").arg(title, text);
+        icons << icon;
+        const Step step = next(Kind::Message, text);
+        return step.answer;
+    }
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& answer) override {
+        log << QStringLiteral("input: %1 | %2 | %3").arg(title, prompt, answer);
+        return next(Kind::Input, prompt).reply;
+    }
+    QString saveFileName(const QString& title, const QString& suggested, const QString&) override {
+        log << QStringLiteral("save: %1 | %2").arg(title, suggested);
+        return next(Kind::SaveFile, QString()).reply.value_or(QString());
+    }
+
+    QStringList log;
+    QList<Icon> icons;
+
+private:
+    Step next(Kind kind, const QString& text) {
+        if (m_script.isEmpty() || m_script.first().kind != kind ||
+            (kind != Kind::SaveFile && m_script.first().text != text)) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected prompt: ") + log.last()), __FILE__,
+                         __LINE__);
+            return {kind, text, Answer::Cancel, std::nullopt};
+        }
+        return m_script.takeFirst();
+    }
+    QList<Step> m_script;
+};
+
+class FakeClock : public Clock {
+public:
+    QDate today() const override { return date; }
+    QDate date{2003, 2, 1};
+};
+
+class FakeBeeper : public Beeper {
+public:
+    void beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+// A machine without a printer: pages go to PDF files only, never to paper.
+class PdfOnlyPrinter : public QtPrinter {
+public:
+    bool hasDefaultPrinter() const override { return false; }
+    QStringList fontFamilies() const override {
+        return fonts.isEmpty() ? QtPrinter::fontFamilies() : fonts;
+    }
+    bool print(const QList<DrawOp>& page, const QString& pdfFile, QString* error) override {
+        pages << page;
+        files << pdfFile;
+        return QtPrinter::print(page, pdfFile, error);
+    }
+    QList<QList<DrawOp>> pages;
+    QStringList files;
+    QStringList fonts;
+};
+
+struct FakeServices {
+    FakePrompter prompter;
+    FakeClock clock;
+    FakeBeeper beeper;
+    PdfOnlyPrinter printer;
+    Services services() { return {prompter, clock, beeper, printer}; }
+};

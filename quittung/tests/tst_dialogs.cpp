@@ -1,0 +1,256 @@
+#include "FakeServices.h"
+#include "FontChoiceDialog.h"
+#include "ListEditorDialog.h"
+#include "OwnDataDialog.h"
+#include "Quitt.h"
+#include "ReceiptSearchDialog.h"
+#include "SplashWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void searchListsEveryMatchingLine();
+    void loadPutsReceiptIntoForm();
+    void loadDamagedFileChangesNothing();
+    void deleteRemovesAndRefreshes();
+    void ownDataSavedAndFormShownAgain();
+    void ownDataClosedByFrameShowsForm();
+    void fontChoice();
+    void fontListCutAt250();
+    void listEditorRewritesListAndCombo();
+    void splashShowsFormAfterTwoSeconds();
+
+private:
+    QString path(const QString& name) const { return QDir(m_tmp->path()).filePath(name); }
+    void put(const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray bytesOf(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void putReceipt(const QByteArray& number, const QByteArray& payer) {
+        put(number + ".num",
+            number + "\r\n100\r\n00\r\n16\r\n00\r\n116\r\n00\r\nEinhundertsechzehn -----\r\n" +
+                payer + "\r\nMiete\r\n");
+    }
+    template <typename T> T* open(const QString& action) {
+        m_quitt->findChild<QAction*>(action)->trigger();
+        T* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) dialog = d;
+        return dialog;
+    }
+
+    std::optional<QTemporaryDir> m_tmp;
+    std::optional<FakeServices> m_fake;
+    QPointer<Quitt> m_quitt;
+};
+
+void TestDialogs::init() {
+    m_tmp.emplace();
+    m_fake.emplace();
+    put("erst.dat", "");
+    m_quitt = new Quitt(m_fake->services(), SettingsDir(m_tmp->path()));
+    m_quitt->startUp();
+    m_quitt->show();
+}
+
+void TestDialogs::cleanup() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_quitt) w->deleteLater();
+    m_quitt->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete m_quitt;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(m_fake->prompter.done(),
+             qPrintable("expected prompt not shown: " + m_fake->prompter.pending()));
+}
+
+void TestDialogs::searchListsEveryMatchingLine() {
+    putReceipt("2", "M\xFCller, Hans");
+    putReceipt("10", "Schulz");
+    auto* form7 = open<ReceiptSearchDialog>("suchequitt");
+    QVERIFY(form7);
+    QCOMPARE(form7->objectName(), "Form7");
+    QCOMPARE(form7->windowTitle(), "Suchen einer ausgestellten Quittung");
+    QTest::keyClicks(form7->Text1, "HANS");
+    QTest::keyClick(form7->Text1, Qt::Key_Return);
+    QCOMPARE(form7->List1->count(), 1);
+    QCOMPARE(form7->List1->item(0)->text(), "2          <Nr. - Müller, Hans");
+    QCOMPARE(form7->Text1->text(), "HANS"); // the Enter key is not typed
+    form7->Text1->setText("mIEte");
+    form7->Command2->click();
+    QCOMPARE(form7->List1->count(), 2);
+    QCOMPARE(form7->List1->item(0)->text(), "10          <Nr. - Miete");
+}
+
+void TestDialogs::loadPutsReceiptIntoForm() {
+    putReceipt("123456789", "Schulz");
+    putReceipt("12345678", "Andere");
+    auto* form7 = open<ReceiptSearchDialog>("suchequitt");
+    form7->Text1->setText("Schulz");
+    form7->search();
+    QCOMPARE(form7->List1->count(), 1);
+    m_quitt->Text11->setText("heute");
+    m_fake->prompter.expectMessage("Bitte Datum beachten!");
+    emit form7->List1->itemDoubleClicked(form7->List1->item(0));
+    // The long number reaches its own file, not the one of its first eight characters.
+    QCOMPARE(m_quitt->Text8->text(), "123456789");
+    QCOMPARE(m_quitt->Combo3->currentText(), "Schulz");
+    QCOMPARE(m_quitt->Text9->text(), "Einhundertsechzehn -----");
+    QCOMPARE(m_quitt->Text11->text(), "heute");
+    QVERIFY(!m_quitt->Command1->isEnabled());
+    QTRY_VERIFY(!form7->isVisible());
+}
+
+void TestDialogs::loadDamagedFileChangesNothing() {
+    put("5.num", "5\r\n1\r\n2\r\n");
+    auto* form7 = open<ReceiptSearchDialog>("suchequitt");
+    form7->search();
+    QCOMPARE(form7->List1->count(), 3);
+    m_quitt->Text8->setText("unverändert");
+    m_fake->prompter.expectMessage(
+        "Die Quittungs-Datei 5.num ist beschädigt (weniger als zehn Zeilen) und wurde "
+        "nicht geladen.");
+    emit form7->List1->itemDoubleClicked(form7->List1->item(0));
+    QCOMPARE(m_quitt->Text8->text(), "unverändert");
+    QVERIFY(m_quitt->Command1->isEnabled());
+    QCOMPARE(m_fake->prompter.icons.last(), Prompter::Icon::Stop);
+}
+
+void TestDialogs::deleteRemovesAndRefreshes() {
+    putReceipt("3", "Schulz");
+    putReceipt("4", "Schulz");
+    put("nummer.dat", "4\r\n");
+    auto* form8 = open<ReceiptSearchDialog>("loeschen");
+    QCOMPARE(form8->objectName(), "Form8");
+    QCOMPARE(form8->Label1->text(),
+             "Klicken Sie eine Zeile doppelt in der Liste an, wenn  die Daten gelöscht werden "
+             "sollen!!!");
+    form8->Text1->setText("schulz");
+    form8->search();
+    QCOMPARE(form8->List1->count(), 2);
+    m_fake->prompter.expectMessage("Markierte Quittung gelöscht! ");
+    emit form8->List1->itemDoubleClicked(form8->List1->item(0));
+    QVERIFY(!QFile::exists(path("3.num")));
+    QCOMPARE(form8->List1->count(), 1);
+    QCOMPARE(form8->List1->item(0)->text(), "4          <Nr. - Schulz");
+    QCOMPARE(bytesOf("nummer.dat"), QByteArray("4\r\n"));
+    // A file that vanished meanwhile: only the message.
+    QFile::remove(path("4.num"));
+    m_fake->prompter.expectMessage("Markierte Quittung gelöscht! ");
+    emit form8->List1->itemDoubleClicked(form8->List1->item(0));
+    QCOMPARE(form8->List1->count(), 0);
+}
+
+void TestDialogs::ownDataSavedAndFormShownAgain() {
+    put("Anwender.dat", "Firma\r\nZusatz\r\nTel\r\nMehr\r\nWeg 1\r\n11111 Alt\r\n");
+    auto* form6 = open<OwnDataDialog>("anwender");
+    QVERIFY(form6);
+    QVERIFY(!m_quitt->isVisible());
+    QCOMPARE(form6->Text1->text(), "Firma");
+    QCOMPARE(form6->Text6->text(), "11111 Alt");
+    form6->Text6->setText("12345 Neustadt");
+    form6->Command1->click();
+    QCOMPARE(bytesOf("Anwender.dat"),
+             QByteArray("Firma\r\nZusatz\r\nTel\r\nMehr\r\nWeg 1\r\n12345 Neustadt\r\n"));
+    QCOMPARE(bytesOf("ort.dat"), QByteArray("12345 Neustadt\r\n"));
+    QCOMPARE(m_quitt->Text10->text(), "12345 Neustadt");
+    QVERIFY(m_quitt->isVisible());
+}
+
+void TestDialogs::ownDataClosedByFrameShowsForm() {
+    auto* form6 = open<OwnDataDialog>("anwender");
+    QVERIFY(!m_quitt->isVisible());
+    form6->close();
+    QVERIFY(m_quitt->isVisible());
+    QVERIFY(!QFile::exists(path("Anwender.dat")));
+}
+
+void TestDialogs::fontChoice() {
+    m_fake->printer.fonts = {"Zeta", "Arial", "Courier New"};
+    put("schrift.dat", "Courier New\r\n");
+    m_fake->prompter.expectMessage("Die Auswahl dauert einen Moment. Bitte OK anklicken!");
+    auto* form9 = open<FontChoiceDialog>("schrifti");
+    QVERIFY(form9);
+    QVERIFY(!m_quitt->isVisible());
+    QCOMPARE(form9->Text1->text(), "Courier New");
+    QCOMPARE(form9->List1->count(), 3);
+    QCOMPARE(form9->List1->item(0)->text(), "Arial"); // sorted
+    m_fake->prompter.expectMessage("Bitte markieren Sie eine Schriftart!");
+    form9->Command2->click();
+    QVERIFY(form9->isVisible());
+    form9->List1->setCurrentRow(0);
+    form9->choose();
+    QCOMPARE(form9->Text1->text(), "Musterschrift");
+    QCOMPARE(form9->Text1->font().family(), "Arial");
+    form9->Command2->click();
+    QCOMPARE(bytesOf("schrift.dat"), QByteArray("Arial\r\n"));
+    QVERIFY(m_quitt->isVisible());
+}
+
+void TestDialogs::fontListCutAt250() {
+    for (int i = 0; i < 300; ++i)
+        m_fake->printer.fonts << QStringLiteral("Font %1").arg(i, 3, 10, QChar('0'));
+    m_fake->prompter.expectMessage("Die Auswahl dauert einen Moment. Bitte OK anklicken!");
+    m_fake->prompter.expectMessage("Zu viele Schriftarten. Kann nur 250 zeigen!");
+    auto* form9 = open<FontChoiceDialog>("schrifti");
+    QCOMPARE(form9->List1->count(), 250);
+    form9->Command1->click(); // cancel: nothing saved
+    QVERIFY(!QFile::exists(path("schrift.dat")));
+    QVERIFY(m_quitt->isVisible());
+}
+
+void TestDialogs::listEditorRewritesListAndCombo() {
+    m_quitt->Command3->click();
+    ListEditorDialog* form11 = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "Form11") form11 = qobject_cast<ListEditorDialog*>(w);
+    QVERIFY(form11);
+    QCOMPARE(form11->Text1->toPlainText(), "");
+    form11->Text1->setPlainText("Schulz\n\nAbel\n\nMüller");
+    form11->Command2->click();
+    QCOMPARE(bytesOf("von.dat"), QByteArray("Schulz\r\n\r\nAbel\r\n\r\nM\xFCller\r\n"));
+    QStringList payers;
+    for (int i = 0; i < m_quitt->Combo3->count(); ++i)
+        payers << m_quitt->Combo3->itemText(i);
+    QCOMPARE(payers, (QStringList{"Abel", "Müller", "Schulz"}));
+    // Saving unchanged adds one more empty line each time; the list stays.
+    for (int round = 0; round < 2; ++round) {
+        auto* again = new ListEditorDialog(ListEditorDialog::List::Payers, m_fake->prompter,
+                                           SettingsDir(m_tmp->path()), m_quitt->Combo3, m_quitt);
+        again->Command2->click();
+    }
+    QCOMPARE(bytesOf("von.dat"), QByteArray("Schulz\r\n\r\nAbel\r\n\r\nM\xFCller\r\n\r\n\r\n"));
+    QCOMPARE(m_quitt->Combo3->count(), 3);
+}
+
+void TestDialogs::splashShowsFormAfterTwoSeconds() {
+    bool shown = false;
+    auto* splash = new SplashWindow([&shown] { shown = true; });
+    splash->show();
+    QCOMPARE(splash->Timer1->interval(), 2000);
+    QTest::qWait(1500);
+    QVERIFY(!shown);
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 3000);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

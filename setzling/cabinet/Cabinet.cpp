@@ -213,6 +213,8 @@ FDI_EXPORT HFDI FDICreate(PFNALLOC pfnalloc, PFNFREE pfnfree, PFNOPEN pfnopen, P
         if (perf) perf->erfOper = FDIERROR_ALLOC_FAIL, perf->fError = 1;
         return nullptr;
     }
+    // Larger reads mean fewer trips through the caller's read callback.
+    c->decompressor->set_param(c->decompressor, MSCABD_PARAM_DECOMPBUF, 65536);
     return c;
 }
 

@@ -4,9 +4,14 @@
 #include "platform/System.h"
 
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The window layouts are measured in units of an 8-point font.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
     QtHost host;
     char self[PathSize];
     GetSelfPath(self, PathSize);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -15,9 +16,11 @@
 
 namespace {
 
-// Dialog units of the 8-point system font in pixels.
+// Dialog units: a quarter of the font's average character width, an eighth of its height.
 QRect Units(int x, int y, int w, int h) {
-    return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
+    QFontMetrics fm(QApplication::font());
+    const int cx = fm.averageCharWidth(), cy = fm.height();
+    return QRect(x * cx / 4, y * cy / 8, w * cx / 4, h * cy / 8);
 }
 
 QString Text(const char* text) {
@@ -126,7 +129,9 @@ int QtHost::RunLicenceDialog(const char* licence) {
     edit->setReadOnly(true);
     edit->setGeometry(Units(9, 7, 296, 109));
     auto* label = new QLabel(Text(LicenceInstruction), &d);
-    label->setGeometry(Units(10, 123, 297, 22));
+    label->setGeometry(Units(10, 116, 297, 24));
+    // Fonts here run wider than the layout's; wrapping keeps the whole instruction visible.
+    label->setWordWrap(true);
     QPushButton* agree = MakeButton(&d, Units(103, 140, 55, 14));
     QPushButton* cancel = MakeButton(&d, Units(168, 140, 55, 14));
     agree->setText(Text(LicenceAgree));

@@ -17,7 +17,9 @@ int compareNames(void* context, int lengthA, const void* a, int lengthB, const v
     return collator->compare(left, right);
 }
 
-void destroyCollator(void* context) { delete static_cast<QCollator*>(context); }
+void destroyCollator(void* context) {
+    delete static_cast<QCollator*>(context);
+}
 
 bool runQuietly(sqlite3* db, const char* sql, int* code) {
     *code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -26,7 +28,9 @@ bool runQuietly(sqlite3* db, const char* sql, int* code) {
 
 } // namespace
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::close() {
     if (db_) {
@@ -35,8 +39,7 @@ void Connection::close() {
     }
 }
 
-Connection::OpenResult Connection::open(const QString& path, const QString& password,
-                                        bool create) {
+Connection::OpenResult Connection::open(const QString& path, const QString& password, bool create) {
     close();
     lastError_.clear();
     lastCode_ = 0;
@@ -48,13 +51,11 @@ Connection::OpenResult Connection::open(const QString& path, const QString& pass
         close();
         return result;
     };
-    if (rc != SQLITE_OK)
-        return failWith(rc, OpenResult::Failed);
+    if (rc != SQLITE_OK) return failWith(rc, OpenResult::Failed);
 
     const QByteArray key = password.toUtf8();
     rc = sqlite3_key(db_, key.constData(), int(key.size()));
-    if (rc != SQLITE_OK)
-        return failWith(rc, OpenResult::Failed);
+    if (rc != SQLITE_OK) return failWith(rc, OpenResult::Failed);
     sqlite3_busy_timeout(db_, 0);
 
     // Take the file for ourselves at once; the first read also proves the key.
@@ -101,6 +102,8 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& values) {
     return statement.step() ? statement.value(0) : QVariant();
 }
 
-qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+qint64 Connection::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
 } // namespace mw

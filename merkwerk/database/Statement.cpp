@@ -15,13 +15,16 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail);
-    if (rc != SQLITE_OK)
-        fail(rc);
+    if (rc != SQLITE_OK) fail(rc);
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
-void Statement::fail(int code) const { ThrowEngineError(db_, code); }
+void Statement::fail(int code) const {
+    ThrowEngineError(db_, code);
+}
 
 void Statement::bind(int position, const QVariant& value) {
     int rc = SQLITE_OK;
@@ -49,8 +52,7 @@ void Statement::bind(int position, const QVariant& value) {
         }
         }
     }
-    if (rc != SQLITE_OK)
-        fail(rc);
+    if (rc != SQLITE_OK) fail(rc);
 }
 
 void Statement::bindAll(const QVariantList& values) {
@@ -60,10 +62,8 @@ void Statement::bindAll(const QVariantList& values) {
 
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
     sqlite3_reset(stmt_);
     fail(rc);
 }
@@ -73,7 +73,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, column));
@@ -83,7 +85,9 @@ bool Statement::isNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+qint64 Statement::int64(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
 QString Statement::text(int column) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

@@ -25,10 +25,11 @@ QString declaredType(const FieldDefinition& field) {
 }
 
 QString defaultClause(const FieldDefinition& field) {
-    if (field.DefaultValue.isEmpty())
-        return {};
+    if (field.DefaultValue.isEmpty()) return {};
     if (field.Type == dbText || field.Type == dbMemo)
-        return QStringLiteral(" DEFAULT '") + QString(field.DefaultValue).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        return QStringLiteral(" DEFAULT '") +
+               QString(field.DefaultValue).replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
     return QStringLiteral(" DEFAULT ") + QString::number(field.DefaultValue.toLongLong());
 }
 
@@ -72,13 +73,11 @@ void interpretType(const QString& declared, bool keyColumn, FieldDefinition& fie
 }
 
 QString interpretDefault(const QVariant& value) {
-    if (value.isNull())
-        return {};
+    if (value.isNull()) return {};
     QString text = value.toString().trimmed();
     if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')))
         text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-        return {};
+    if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return {};
     return text;
 }
 
@@ -102,8 +101,7 @@ QStringList TableNames(Connection& db) {
 int FindTable(Connection& db, const QString& name) {
     const QStringList names = TableNames(db);
     for (int i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -121,10 +119,11 @@ void CreateTable(Connection& db, const TableDefinition& definition) {
     db.execute(QStringLiteral("CREATE TABLE ") + QuoteName(definition.Name) + QStringLiteral(" (") +
                columns.join(QStringLiteral(", ")) + QLatin1Char(')'));
     for (const IndexDefinition& index : definition.Indexes) {
-        db.execute(QStringLiteral("CREATE ") + (index.Unique ? QStringLiteral("UNIQUE ") : QString()) +
-                   QStringLiteral("INDEX ") + QuoteName(engineIndexName(definition.Name, index.Name)) +
-                   QStringLiteral(" ON ") + QuoteName(definition.Name) + QStringLiteral(" (") +
-                   QuoteName(index.Fields) + QLatin1Char(')'));
+        db.execute(
+            QStringLiteral("CREATE ") + (index.Unique ? QStringLiteral("UNIQUE ") : QString()) +
+            QStringLiteral("INDEX ") + QuoteName(engineIndexName(definition.Name, index.Name)) +
+            QStringLiteral(" ON ") + QuoteName(definition.Name) + QStringLiteral(" (") +
+            QuoteName(index.Fields) + QLatin1Char(')'));
     }
 }
 
@@ -137,14 +136,16 @@ TableDefinition ReadTable(Connection& db, const QString& name) {
     table.Name = name;
     QString keyColumn;
     {
-        Statement s(db.handle(), QStringLiteral("PRAGMA table_info(") + QuoteName(name) + QLatin1Char(')'));
+        Statement s(db.handle(),
+                    QStringLiteral("PRAGMA table_info(") + QuoteName(name) + QLatin1Char(')'));
         while (s.step()) {
             FieldDefinition field;
             field.Name = s.text(1);
             const bool isKey = s.int64(5) == 1;
-            interpretType(s.text(2), isKey && s.text(2).trimmed().toUpper() == QLatin1String("INTEGER"), field);
-            if (isKey && field.Type == dbLong)
-                keyColumn = field.Name;
+            interpretType(s.text(2),
+                          isKey && s.text(2).trimmed().toUpper() == QLatin1String("INTEGER"),
+                          field);
+            if (isKey && field.Type == dbLong) keyColumn = field.Name;
             field.Required = s.int64(3) != 0;
             field.DefaultValue = interpretDefault(s.value(4));
             table.Fields.append(field);
@@ -152,7 +153,8 @@ TableDefinition ReadTable(Connection& db, const QString& name) {
     }
     QHash<QString, bool> unique;
     {
-        Statement s(db.handle(), QStringLiteral("PRAGMA index_list(") + QuoteName(name) + QLatin1Char(')'));
+        Statement s(db.handle(),
+                    QStringLiteral("PRAGMA index_list(") + QuoteName(name) + QLatin1Char(')'));
         while (s.step())
             unique.insert(s.text(1), s.int64(2) != 0);
     }
@@ -166,7 +168,8 @@ TableDefinition ReadTable(Connection& db, const QString& name) {
         index.Name = engineName.startsWith(prefix) ? engineName.mid(prefix.size()) : engineName;
         index.Unique = unique.value(engineName);
         QStringList fields;
-        Statement info(db.handle(), QStringLiteral("PRAGMA index_xinfo(") + QuoteName(engineName) + QLatin1Char(')'));
+        Statement info(db.handle(), QStringLiteral("PRAGMA index_xinfo(") + QuoteName(engineName) +
+                                        QLatin1Char(')'));
         while (info.step()) {
             if (info.int64(5) == 0) // auxiliary columns
                 continue;
@@ -192,8 +195,7 @@ bool StructureMatches(const TableDefinition& definition, const TableDefinition& 
             want.Name != have.Name || want.Required != have.Required || want.Size != have.Size)
             return false;
     }
-    if (actual.IndexCount() != definition.IndexCount())
-        return false;
+    if (actual.IndexCount() != definition.IndexCount()) return false;
     for (int i = 0; i < definition.IndexCount(); ++i) {
         const IndexDefinition& want = definition.Indexes.at(i);
         const IndexDefinition& have = actual.Indexes.at(i);

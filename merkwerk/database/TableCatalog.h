@@ -14,7 +14,7 @@ class Connection;
 // "PrimaryKey".
 namespace TableCatalog {
 
-QStringList TableNames(Connection& db); // user tables in creation order
+QStringList TableNames(Connection& db);             // user tables in creation order
 int FindTable(Connection& db, const QString& name); // case-insensitive; -1 when absent
 void CreateTable(Connection& db, const TableDefinition& definition);
 void DropTable(Connection& db, const QString& name);

@@ -44,9 +44,10 @@ Schema BuildSchema() {
                                              {"Fax", dbText, 20},
                                              {"Program", dbLong, 4},
                                              {"Comment", dbMemo, 0}});
-    schema[tblEmailFolders] = makeTable(
-        "Email_Folders",
-        {{"Index", dbLong, 4}, {"Parent", dbLong, 4}, {"Name", dbText, 100}, {"Comment", dbMemo, 0}});
+    schema[tblEmailFolders] = makeTable("Email_Folders", {{"Index", dbLong, 4},
+                                                          {"Parent", dbLong, 4},
+                                                          {"Name", dbText, 100},
+                                                          {"Comment", dbMemo, 0}});
     schema[tblWebBrowser] = makeTable("WebBrowser", {{"Index", dbLong, 4},
                                                      {"Name", dbText, 50},
                                                      {"Command", dbText, 255},
@@ -69,17 +70,16 @@ Schema BuildSchema() {
                                                             {"Command", dbText, 255},
                                                             {"Filename", dbText, 255}});
 
-    const QStringList zeroDefaults = {QStringLiteral("Emails.Folder"),
-                                      QStringLiteral("Emails.Program"),
-                                      QStringLiteral("Email_Folders.Parent"),
-                                      QStringLiteral("Sites.Folder"),
-                                      QStringLiteral("Site_Folders.Parent")};
+    const QStringList zeroDefaults = {
+        QStringLiteral("Emails.Folder"), QStringLiteral("Emails.Program"),
+        QStringLiteral("Email_Folders.Parent"), QStringLiteral("Sites.Folder"),
+        QStringLiteral("Site_Folders.Parent")};
     for (int t = 1; t <= 6; ++t) {
         TableDefinition& table = schema[t];
         for (FieldDefinition& field : table.Fields) {
-            field.Required = table.Name == QLatin1String("WebBrowser") &&
-                             (field.Name == QLatin1String("Name") ||
-                              field.Name == QLatin1String("Filename"));
+            field.Required =
+                table.Name == QLatin1String("WebBrowser") &&
+                (field.Name == QLatin1String("Name") || field.Name == QLatin1String("Filename"));
             switch (field.Type) {
             case dbBoolean:
                 field.Attributes = dbFixedField;
@@ -106,8 +106,8 @@ Schema BuildSchema() {
                                      ? QStringLiteral("0")
                                      : QString();
         }
-        table.Indexes = {IndexDefinition{QStringLiteral("Index"), QStringLiteral("PrimaryKey"),
-                                         true, true}};
+        table.Indexes = {
+            IndexDefinition{QStringLiteral("Index"), QStringLiteral("PrimaryKey"), true, true}};
     }
     return schema;
 }

@@ -14,7 +14,7 @@ enum class MsgAnswer { OK, Cancel, Yes, No, Retry };
 
 struct FileDialogRequest {
     QString title;
-    QString filter;       // "Text (*.txt);;All (*)"
+    QString filter; // "Text (*.txt);;All (*)"
     QString defaultSuffix;
     QString startPath;
 };

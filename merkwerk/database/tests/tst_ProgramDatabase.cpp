@@ -70,7 +70,8 @@ void tst_ProgramDatabase::createsEncryptedFileWithSixTables() {
                                  "Email_Programs"}));
     for (int t = 1; t <= 6; ++t) {
         const TableDefinition read = TableCatalog::ReadTable(db->connection(), names.at(t - 1));
-        QVERIFY2(TableCatalog::StructureMatches(db->schema()[t], read), qPrintable(names.at(t - 1)));
+        QVERIFY2(TableCatalog::StructureMatches(db->schema()[t], read),
+                 qPrintable(names.at(t - 1)));
         QCOMPARE(read.Indexes.first().Name, QStringLiteral("PrimaryKey"));
         QCOMPARE(read.Indexes.first().Fields, QStringLiteral("+Index"));
     }
@@ -153,8 +154,8 @@ void tst_ProgramDatabase::structureMismatch() {
     QCOMPARE(ended, !answerYes);
     if (answerYes) {
         QCOMPARE(CountRecords(db->rsSites()), 0);
-        QVERIFY(TableCatalog::StructureMatches(
-            db->schema()[tblSites], TableCatalog::ReadTable(db->connection(), "Sites")));
+        QVERIFY(TableCatalog::StructureMatches(db->schema()[tblSites],
+                                               TableCatalog::ReadTable(db->connection(), "Sites")));
     } else {
         QVERIFY(!db->isOpen());
         // The file is released: it opens again at once.
@@ -278,8 +279,7 @@ void tst_ProgramDatabase::isChild() {
                              "(1,0,'a'),(2,1,'b'),(3,2,'c'),(4,0,'d')");
     QCOMPARE(db->IsChild(1, folder, ancestor), expected);
     // The e-mail part has its own folder table, empty here.
-    if (folder != ancestor)
-        QCOMPARE(db->IsChild(2, folder, ancestor), false);
+    if (folder != ancestor) QCOMPARE(db->IsChild(2, folder, ancestor), false);
 }
 
 void tst_ProgramDatabase::isChildSurvivesCycle() {
@@ -311,10 +311,14 @@ void tst_ProgramDatabase::deleteEntryRemovesOneRow() {
 void tst_ProgramDatabase::pathAtRoot_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("file system root") << "/" << "/Data.DB";
-    QTest::newRow("drive root") << "D:\\" << "D:\\Data.DB";
-    QTest::newRow("ordinary folder") << "/home/user/merkwerk" << "/home/user/merkwerk/Data.DB";
-    QTest::newRow("windows folder") << "C:\\Programme\\Merkwerk" << "C:\\Programme\\Merkwerk\\Data.DB";
+    QTest::newRow("file system root") << "/"
+                                      << "/Data.DB";
+    QTest::newRow("drive root") << "D:\\"
+                                << "D:\\Data.DB";
+    QTest::newRow("ordinary folder") << "/home/user/merkwerk"
+                                     << "/home/user/merkwerk/Data.DB";
+    QTest::newRow("windows folder") << "C:\\Programme\\Merkwerk"
+                                    << "C:\\Programme\\Merkwerk\\Data.DB";
 }
 
 void tst_ProgramDatabase::pathAtRoot() {

@@ -54,7 +54,8 @@ QStringList tst_Recordset::namesInOrder(Recordset& rs) {
 }
 
 void tst_Recordset::walksInGermanNameOrder() {
-    for (const char* name : {"Zebra", "öl", "Äpfel", "Straße", "apfel", "Übel", "Bär", "ähnlich", "Ofen"})
+    for (const char* name :
+         {"Zebra", "öl", "Äpfel", "Straße", "apfel", "Übel", "Bär", "ähnlich", "Ofen"})
         addSite(QString::fromUtf8(name));
     Recordset rs(db->connection(), "Sites");
     QCOMPARE(namesInOrder(rs).join(' '),

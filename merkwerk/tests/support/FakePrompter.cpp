@@ -43,8 +43,14 @@ QString FakePrompter::nextFile(Prompt::Kind kind, const QString& title) {
     return answer;
 }
 
-QString FakePrompter::openFile(const FileDialogRequest& r) { return nextFile(Prompt::OpenFile, r.title); }
-QString FakePrompter::saveFile(const FileDialogRequest& r) { return nextFile(Prompt::SaveFile, r.title); }
-QString FakePrompter::chooseFolder(const QString& title) { return nextFile(Prompt::Folder, title); }
+QString FakePrompter::openFile(const FileDialogRequest& r) {
+    return nextFile(Prompt::OpenFile, r.title);
+}
+QString FakePrompter::saveFile(const FileDialogRequest& r) {
+    return nextFile(Prompt::SaveFile, r.title);
+}
+QString FakePrompter::chooseFolder(const QString& title) {
+    return nextFile(Prompt::Folder, title);
+}
 
 } // namespace mw::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace mw {
+
+class CIni;
+class Desktop;
+class ErrorReporter;
+class ProgramDatabase;
+class Prompter;
+class Texts;
+
+// What the explorer window works with; all owned by the start sequence.
+struct ExplorerServices {
+    ProgramDatabase& db;
+    CIni& ini;
+    Texts& texts;
+    ErrorReporter& reporter;
+    Prompter& prompter;
+    Desktop& desktop;
+    // The one password rule: stored password, entry name, style 1 to 6.
+    std::function<bool(const QString& stored, const QString& name, int style)> password;
+};
+
+} // namespace mw

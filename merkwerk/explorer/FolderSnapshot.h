@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace mw {
+
+class Connection;
+
+// One part's folders and entries read at once and grouped by parent, each group
+// in name order, so a whole tree is built from two queries instead of one query
+// per folder.
+struct FolderSnapshot {
+    struct Item {
+        qint64 index = 0;
+        QString name;
+        bool isProtected = false;
+    };
+
+    QHash<qint64, std::vector<Item>> foldersByParent;
+    QHash<qint64, std::vector<Item>> entriesByFolder;
+
+    // part 1 sites, 2 e-mail
+    static FolderSnapshot read(Connection& db, int part);
+};
+
+} // namespace mw

@@ -1,0 +1,230 @@
+#include "ItemList.h"
+
+#include "ItemListModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+namespace mw {
+
+namespace {
+
+// Names are stored in 100 characters; the editor takes no more.
+class NameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(100);
+        return editor;
+    }
+};
+
+} // namespace
+
+ItemList::ItemList(const QString& objectName, QStringList headers, QWidget* parent)
+    : QStackedWidget(parent), model_(new ItemListModel(std::move(headers), this)),
+      icons_(new QListView(this)), details_(new QTreeView(this)) {
+    setObjectName(objectName);
+    icons_->setObjectName(objectName + QStringLiteral("_icons"));
+    details_->setObjectName(objectName + QStringLiteral("_details"));
+    icons_->setModel(model_);
+    details_->setModel(model_);
+    details_->setSelectionModel(icons_->selectionModel());
+    details_->setRootIsDecorated(false);
+    details_->setUniformRowHeights(true);
+    details_->setAllColumnsShowFocus(true);
+    details_->header()->setSectionsClickable(true);
+    details_->header()->setStretchLastSection(false);
+    details_->header()->setDefaultSectionSize(160);
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
+        view->setItemDelegate(new NameDelegate(view));
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setEditTriggers(QAbstractItemView::SelectedClicked |
+                              QAbstractItemView::EditKeyPressed);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        view->setDragEnabled(true);
+        wire(view);
+    }
+    addWidget(icons_);
+    addWidget(details_);
+    connect(details_->header(), &QHeaderView::sectionClicked, this, &ItemList::headerClicked);
+    setViewMode(0);
+}
+
+void ItemList::wire(QAbstractItemView* view) {
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!oneClick_ && index.isValid()) emit rowActivated(index.row());
+    });
+    connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (oneClick_ && index.isValid()) emit rowActivated(index.row());
+    });
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+        const QModelIndex index = view->indexAt(pos);
+        const bool selected =
+            index.isValid() && view->selectionModel()->isSelected(model_->index(index.row(), 0));
+        emit contextMenuWanted(view->viewport()->mapToGlobal(pos), selected ? index.row() : -1);
+    });
+}
+
+QItemSelectionModel* ItemList::selectionModel() const {
+    return icons_->selectionModel();
+}
+
+QAbstractItemView* ItemList::currentView() const {
+    return view_ == 3 ? static_cast<QAbstractItemView*>(details_)
+                      : static_cast<QAbstractItemView*>(icons_);
+}
+
+void ItemList::setViewMode(int view) {
+    const bool hadFocus = hasListFocus();
+    view_ = view;
+    switch (view) {
+    case 0:
+        icons_->setViewMode(QListView::IconMode);
+        icons_->setIconSize(QSize(32, 32));
+        icons_->setGridSize(QSize(96, 64));
+        icons_->setWordWrap(true);
+        break;
+    case 1:
+        icons_->setViewMode(QListView::ListMode);
+        icons_->setFlow(QListView::LeftToRight);
+        icons_->setWrapping(true);
+        icons_->setIconSize(QSize(16, 16));
+        icons_->setGridSize(QSize(180, 22));
+        break;
+    case 2:
+        icons_->setViewMode(QListView::ListMode);
+        icons_->setFlow(QListView::TopToBottom);
+        icons_->setWrapping(true);
+        icons_->setIconSize(QSize(16, 16));
+        icons_->setGridSize(QSize());
+        break;
+    default:
+        break;
+    }
+    if (view != 3) icons_->setResizeMode(QListView::Adjust);
+    setCurrentWidget(view == 3 ? static_cast<QWidget*>(details_) : icons_);
+    if (hadFocus) currentView()->setFocus();
+}
+
+void ItemList::setArrange(bool on) {
+    icons_->setMovement(on ? QListView::Static : QListView::Snap);
+    icons_->setResizeMode(on ? QListView::Adjust : QListView::Fixed);
+}
+
+void ItemList::setListStyles(bool fullRowSelect, bool gridLines, bool headerDragDrop,
+                             bool oneClickActivate, bool twoClickActivate, bool trackSelect) {
+    details_->setSelectionBehavior(fullRowSelect ? QAbstractItemView::SelectRows
+                                                 : QAbstractItemView::SelectItems);
+    details_->setAlternatingRowColors(gridLines);
+    details_->setStyleSheet(gridLines ? QStringLiteral("QTreeView::item { border-right: 1px solid "
+                                                       "palette(mid); border-bottom: 1px solid "
+                                                       "palette(mid); }")
+                                      : QString());
+    details_->header()->setSectionsMovable(headerDragDrop);
+    details_->header()->setFirstSectionMovable(headerDragDrop);
+    oneClick_ = oneClickActivate && !twoClickActivate;
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
+        view->setMouseTracking(trackSelect || oneClick_);
+        view->setProperty("trackSelect", trackSelect);
+    }
+}
+
+int ItemList::rowCount() const {
+    return model_->rowCount();
+}
+
+int ItemList::currentRow() const {
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), {})) return -1;
+    return current.row();
+}
+
+QList<int> ItemList::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows(0))
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString ItemList::rowKey(int row) const {
+    return row >= 0 && row < rowCount() ? model_->row(row).key : QString();
+}
+
+void ItemList::selectOnly(int row) {
+    if (row < 0 || row >= rowCount()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = model_->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    currentView()->scrollTo(index);
+}
+
+void ItemList::startRename() {
+    const int row = currentRow();
+    if (row >= 0) currentView()->edit(model_->index(row, 0));
+}
+
+bool ItemList::hasListFocus() const {
+    return icons_->hasFocus() || details_->hasFocus();
+}
+
+void ItemList::focusList() {
+    currentView()->setFocus();
+}
+
+bool ItemList::eventFilter(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (!view && watched->parent()) view = qobject_cast<QAbstractItemView*>(watched->parent());
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (watched == icons_ || watched == details_) emit listFocused();
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (view) { // an open name editor has the keys itself
+            if (key->key() == Qt::Key_Backspace) {
+                emit backspacePressed();
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                if (currentRow() >= 0) emit rowActivated(currentRow());
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (view && watched == view->viewport()) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QModelIndex index = view->indexAt(mouse->position().toPoint());
+            emit rowPressed(index.isValid() ? index.row() : -1, mouse->button());
+        }
+        break;
+    case QEvent::MouseMove:
+        if (view && watched == view->viewport() && view->property("trackSelect").toBool()) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QModelIndex index = view->indexAt(mouse->position().toPoint());
+            if (index.isValid() && mouse->buttons() == Qt::NoButton) selectOnly(index.row());
+        }
+        break;
+    default:
+        break;
+    }
+    return QStackedWidget::eventFilter(watched, event);
+}
+
+} // namespace mw

@@ -1,0 +1,13 @@
+#include "NameOrder.h"
+
+#include <QLocale>
+
+namespace mw {
+
+QCollator NameCollator() {
+    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace mw

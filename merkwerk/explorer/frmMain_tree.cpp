@@ -1,0 +1,291 @@
+// The folder trees: building them and choosing the current folder.
+#include "ExplorerKeys.h"
+#include "FolderSnapshot.h"
+#include "IconSet.h"
+#include "ItemList.h"
+#include "ItemListModel.h"
+#include "database/FieldAccess.h"
+#include "database/ProgramDatabase.h"
+#include "frmMain.h"
+#include "shell/core/ErrorReporter.h"
+#include "texts/Texts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace mw {
+
+namespace {
+
+// Commits a renamed node through the window instead of writing the text itself,
+// so an empty name or a failed write leaves the old text.
+class TreeNameDelegate : public QStyledItemDelegate {
+public:
+    TreeNameDelegate(QTreeWidget* tree,
+                     std::function<void(QTreeWidgetItem*, const QString&)> commit)
+        : QStyledItemDelegate(tree), tree_(tree), commit_(std::move(commit)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(100);
+        return editor;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        QTreeWidgetItem* node = tree_->itemFromIndex(index);
+        if (line && node) commit_(node, line->text());
+    }
+
+private:
+    QTreeWidget* tree_;
+    std::function<void(QTreeWidgetItem*, const QString&)> commit_;
+};
+
+int imageOf(const QTreeWidgetItem* node) {
+    return node ? node->data(0, ImageRole).toInt() : 0;
+}
+QString keyOf(const QTreeWidgetItem* node) {
+    return node ? node->data(0, KeyRole).toString() : QString();
+}
+
+bool isEntryNode(int part, const QTreeWidgetItem* node) {
+    return part == 1 ? keyOf(node).startsWith(SitePrefix) : imageOf(node) == imgContact;
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
+                                  int image) {
+    auto* node = new QTreeWidgetItem(parent);
+    node->setText(0, text);
+    node->setData(0, KeyRole, key);
+    node->setData(0, ImageRole, image);
+    node->setIcon(0, IconSet::instance().treeIcon(image));
+    if (key != RootKey && key != RecycleKey) node->setFlags(node->flags() | Qt::ItemIsEditable);
+    return node;
+}
+
+void frmMain::ShowFolders(int part) {
+    WaitCursor wait;
+    s_.reporter.guard(QStringLiteral("frmMain.ShowFolders"), [&] {
+        if (part == 0 || part == 1) rebuildTree(1);
+        if (part == 0 || part == 2) rebuildTree(2);
+    });
+    ShowFiles();
+}
+
+void frmMain::rebuildTree(int part) {
+    QTreeWidget* tv = tree(part);
+    if (!tv->itemDelegate() || !dynamic_cast<TreeNameDelegate*>(tv->itemDelegate()))
+        tv->setItemDelegate(
+            new TreeNameDelegate(tv, [this, part](QTreeWidgetItem* node, const QString& name) {
+                onTreeRenamed(part, node, name);
+            }));
+
+    quietSelection_ = true;
+    tv->clear();
+    if (part == 1)
+        CurrentSiteFolder = nullptr;
+    else
+        CurrentMailFolder = nullptr;
+
+    // Built apart from the view and handed over at once: far fewer view updates.
+    QTreeWidgetItem* root =
+        addNode(nullptr, RootKey,
+                part == 1 ? QStringLiteral("Internet Sites") : s_.texts.ResString(1001), imgRoot);
+    QTreeWidgetItem* bin = addNode(nullptr, RecycleKey, s_.texts.ResString(1104), imgRecycleBin);
+    if (s_.db.isOpen()) {
+        FolderSnapshot data = FolderSnapshot::read(s_.db.connection(), part);
+        if (part == 1)
+            ShowTopics(data, 0, root);
+        else
+            ShowGroups(data, 0, root);
+    }
+    tv->addTopLevelItems({root, bin});
+    setCurrentFolder(part, root);
+    tv->setCurrentItem(root);
+    root->setExpanded(true);
+    quietSelection_ = false;
+}
+
+void frmMain::ShowTopics(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode) {
+    const auto folders = data.foldersByParent.take(parent);
+    for (const auto& folder : folders) {
+        QTreeWidgetItem* node =
+            addNode(parentNode, TopicPrefix + QString::number(folder.index), folder.name,
+                    folder.isProtected ? imgProtectedFolder : imgFolder);
+        ShowTopics(data, folder.index, node);
+    }
+    ShowSites(data, parent, parentNode);
+}
+
+void frmMain::ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode) {
+    const auto folders = data.foldersByParent.take(parent);
+    for (const auto& folder : folders) {
+        QTreeWidgetItem* node = addNode(parentNode, GroupPrefix + QString::number(folder.index),
+                                        folder.name, imgFolder);
+        ShowGroups(data, folder.index, node);
+    }
+    ShowMails(data, parent, parentNode);
+}
+
+void frmMain::ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode) {
+    for (const auto& site : data.entriesByFolder.take(folder))
+        addNode(parentNode, SitePrefix + QString::number(site.index), site.name,
+                site.isProtected ? imgProtectedSite : imgSite);
+}
+
+void frmMain::ShowMails(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode) {
+    for (const auto& contact : data.entriesByFolder.take(folder))
+        addNode(parentNode, EmailPrefix + QString::number(contact.index), contact.name, imgContact);
+}
+
+QTreeWidgetItem* frmMain::findNode(int part, const QString& key) const {
+    QTreeWidget* tv = tree(part);
+    std::vector<QTreeWidgetItem*> pending;
+    for (int i = tv->topLevelItemCount() - 1; i >= 0; --i)
+        pending.push_back(tv->topLevelItem(i));
+    while (!pending.empty()) {
+        QTreeWidgetItem* node = pending.back();
+        pending.pop_back();
+        if (keyOf(node) == key) return node;
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            pending.push_back(node->child(i));
+    }
+    return nullptr;
+}
+
+void frmMain::setCurrentFolder(int part, QTreeWidgetItem* node) {
+    (part == 1 ? CurrentSiteFolder : CurrentMailFolder) = node;
+}
+
+void frmMain::selectNodeQuietly(int part, QTreeWidgetItem* node) {
+    const bool was = quietSelection_;
+    quietSelection_ = true;
+    tree(part)->setCurrentItem(node);
+    quietSelection_ = was;
+}
+
+void frmMain::onTreeCurrentChanged(int part, QTreeWidgetItem* node) {
+    if (quietSelection_ || !node || !started_) return;
+    NodeClick(part, node);
+}
+
+bool frmMain::askFolderPassword(QTreeWidgetItem* node) {
+    Recordset& rs = s_.db.rsSiteFolders();
+    if (!rs.findFirst(QStringLiteral("Index"), KeyNumber(keyOf(node))))
+        return true; // the row is gone; nothing left to guard
+    return s_.password(GetField(rs, QStringLiteral("Password")),
+                       GetField(rs, QStringLiteral("Name")), 1);
+}
+
+void frmMain::NodeClick(int part, QTreeWidgetItem* node) {
+    if (!node) return;
+    s_.reporter.guard(part == 1 ? QStringLiteral("frmMain.tvTopics_NodeClick")
+                                : QStringLiteral("frmMain.tvGroups_NodeClick"),
+                      [&] {
+                          QTreeWidgetItem* current = currentFolder(part);
+                          const bool entry = isEntryNode(part, node);
+                          if (!current) {
+                              setCurrentFolder(part, entry ? node->parent() : node);
+                              ShowFiles();
+                              return;
+                          }
+                          if (node == current) {
+                              Control_Tower();
+                              return;
+                          }
+                          const int image = imageOf(node);
+                          if (image == imgRoot || image == imgRecycleBin) {
+                              setCurrentFolder(part, node);
+                              ShowFiles();
+                              return;
+                          }
+                          if (part == 1 && image == imgProtectedFolder && !node->isExpanded() &&
+                              !askFolderPassword(node)) {
+                              ExpandHandled = true;
+                              selectNodeQuietly(part, current);
+                              return;
+                          }
+                          if (entry && node->parent() == current) {
+                              Control_Tower();
+                              return;
+                          }
+                          setCurrentFolder(part, entry ? node->parent() : node);
+                          ShowFiles();
+                      });
+}
+
+void frmMain::onTopicExpanded(QTreeWidgetItem* node) {
+    if (ExpandHandled) {
+        ExpandHandled = false;
+        return;
+    }
+    if (imageOf(node) != imgProtectedFolder) return;
+    const QSignalBlocker block(tvTopics);
+    node->setExpanded(false);
+    const QTreeWidgetItem* selected = tvTopics->currentItem();
+    if (selected && selected->text(0) != node->text(0) && !askFolderPassword(node)) return;
+    node->setExpanded(true);
+}
+
+void frmMain::onNodeCollapsed(int part, QTreeWidgetItem* node) {
+    if (started_) NodeClick(part, node);
+}
+
+void frmMain::onTreeActivated(int part, QTreeWidgetItem* node) {
+    if (!node || !isEntryNode(part, node)) return;
+    if (part == 1 && onGo)
+        onGo(keyOf(node));
+    else if (part == 2 && onMailTo)
+        onMailTo(keyOf(node));
+}
+
+void frmMain::onTreeRenamed(int part, QTreeWidgetItem* node, const QString& newName) {
+    if (newName.isEmpty() || newName == node->text(0)) return; // the old text stays
+    const QString key = keyOf(node);
+    const bool folder = IsFolderKey(key);
+    const int table =
+        part == 1 ? (folder ? tblSiteFolders : tblSites) : (folder ? tblEmailFolders : tblEmails);
+    const bool stored = s_.reporter.guard(
+        QStringLiteral("frmMain.tv%1_AfterLabelEdit").arg(part == 1 ? "Topics" : "Groups"), [&] {
+            Recordset& rs = s_.db.cursor(table);
+            if (!rs.findFirst(QStringLiteral("Index"), KeyNumber(key))) return;
+            rs.edit();
+            rs.setValue(QStringLiteral("Name"), newName); // as typed, not trimmed
+            rs.update();
+            node->setText(0, newName);
+        });
+    if (!stored) return;
+    if (folder) {
+        if (node == currentFolder(part))
+            (part == 1 ? lblSites : lbleMails)->setText(s_.texts.ResString(24, newName));
+        // the list shows folder rows of the current folder
+    }
+    ItemList* l = list(part);
+    const int row = l->model()->findKey(key);
+    if (row >= 0) l->model()->setName(row, newName);
+    if (node == currentFolder(part)) setWindowTitle(MainTitle());
+}
+
+void frmMain::GoUp(int part) {
+    QTreeWidget* tv = tree(part);
+    QTreeWidgetItem* selected = tv->currentItem();
+    if (!selected || keyOf(selected) == RootKey || !selected->parent()) return;
+    tv->setFocus();
+    tv->setCurrentItem(selected->parent());
+    list(part)->focusList();
+}
+
+} // namespace mw

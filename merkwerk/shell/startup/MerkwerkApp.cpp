@@ -1,0 +1,108 @@
+#include "MerkwerkApp.h"
+
+#include "database/ProgramDatabase.h"
+#include "explorer/frmMain.h"
+#include "platform/Desktop.h"
+#include "platform/Prompter.h"
+#include "shell/core/ErrorReporter.h"
+#include "shell/core/StartupChecks.h"
+#include "shell/settings/CIni.h"
+#include "shell/window/WindowHelpers.h"
+#include "shell/window/frmInfo.h"
+#include "texts/Texts.h"
+
+#include <QApplication>
+
+namespace mw {
+
+MerkwerkApp::MerkwerkApp(Platform platform, QString dataFolder, QString databasePassword)
+    : p_(platform), dataFolder_(std::move(dataFolder)),
+      databasePassword_(std::move(databasePassword)), texts_(std::make_unique<Texts>()) {
+    reporter_ = std::make_unique<ErrorReporter>(
+        p_.prompter, p_.terminator, [t = texts_.get()](int id) { return t->lookup(id); });
+    texts_->attach(*reporter_);
+}
+
+MerkwerkApp::~MerkwerkApp() {
+    main_.reset();
+    info_.reset();
+}
+
+bool MerkwerkApp::SplashActive() const {
+    return info_ && info_->splashActive();
+}
+
+void MerkwerkApp::Main() {
+    ErrorReporter& r = *reporter_;
+    const QString name = QStringLiteral("Main");
+    // The single-instance test ran before: it must not read or write anything.
+    r.guard(name, [&] { StartupChecks(p_.prompter, p_.system, p_.terminator, dataFolder_).run(); });
+    // Nothing to register here: our controls are part of the program.
+    r.guard(name, [&] {
+        ini_ = std::make_unique<CIni>(dataFolder_, *texts_, r);
+        ini_->Read();
+    });
+    if (!ini_) ini_ = std::make_unique<CIni>(dataFolder_, *texts_, r);
+    r.guard(name, [&] {
+        info_ = std::make_unique<frmInfo>(p_.desktop);
+        info_->setSplashActive(true);
+        info_->show();
+        QApplication::processEvents();
+    });
+    r.guard(name, [&] {
+        db_ = std::make_unique<ProgramDatabase>(r, dataFolder_, databasePassword_);
+        db_->CreateDB();
+    });
+    if (!db_) db_ = std::make_unique<ProgramDatabase>(r, dataFolder_, databasePassword_);
+    r.guard(name, [&] { Init(); });
+    r.guard(name, [&] {
+        main_->show();
+        AlwaysOnTop(main_.get(), true, ini_->AlwaysOnTop());
+    });
+    r.guard(name, [&] { main_->Control_Tower(); });
+    r.guard(name, [&] {
+        if (info_) {
+            info_->setSplashActive(false);
+            info_->close();
+        }
+    });
+}
+
+void MerkwerkApp::Init() {
+    ExplorerServices services{*db_,
+                              *ini_,
+                              *texts_,
+                              *reporter_,
+                              p_.prompter,
+                              p_.desktop,
+                              [](const QString&, const QString&, int) { return true; }};
+    main_ = std::make_unique<frmMain>(services);
+    connect(main_.get(), &frmMain::closing, this, &MerkwerkApp::ShutDown);
+    connect(ini_.get(), &CIni::alwaysOnTopChanged, main_.get(),
+            [this](bool on) { AlwaysOnTop(main_.get(), true, on); });
+    main_->Init();
+}
+
+void MerkwerkApp::showAbout(bool modal) {
+    if (!info_) info_ = std::make_unique<frmInfo>(p_.desktop);
+    info_->setSplashActive(false);
+    if (main_) AlwaysOnTop(main_.get(), false, ini_->AlwaysOnTop());
+    info_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    info_->show();
+    info_->raise();
+    info_->activateWindow();
+}
+
+void MerkwerkApp::ShutDown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    ErrorReporter::quietly([&] { ini_->Save(); });
+    ErrorReporter::quietly([&] { db_->SaveDB(); });
+    ErrorReporter::quietly([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main_.get()) w->close();
+    });
+    emit finished();
+}
+
+} // namespace mw

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace mw {
+
+class CIni;
+class Desktop;
+class ErrorReporter;
+class frmInfo;
+class frmMain;
+class ProgramDatabase;
+class Prompter;
+class SystemInfo;
+class Terminator;
+class Texts;
+
+// The program's start sequence and its end. Everything that reaches outside the
+// process comes in through the constructor, so the whole start can run in a test.
+class MerkwerkApp : public QObject {
+    Q_OBJECT
+
+public:
+    struct Platform {
+        Prompter& prompter;
+        SystemInfo& system;
+        Terminator& terminator;
+        Desktop& desktop;
+    };
+
+    MerkwerkApp(Platform platform, QString dataFolder, QString databasePassword);
+    ~MerkwerkApp() override;
+
+    // Checks, settings, splash, database, explorer; returns when the window shows.
+    void Main();
+    // Saves the settings, closes the database and every window.
+    void ShutDown();
+
+    frmMain* mainWindow() const { return main_.get(); }
+    frmInfo* splash() const { return info_.get(); }
+    CIni& settings() const { return *ini_; }
+    ProgramDatabase& database() const { return *db_; }
+    Texts& texts() const { return *texts_; }
+    ErrorReporter& reporter() const { return *reporter_; }
+    bool SplashActive() const;
+    void showAbout(bool modal);
+
+signals:
+    void finished();
+
+private:
+    void Init();
+
+    Platform p_;
+    QString dataFolder_;
+    QString databasePassword_;
+    std::unique_ptr<Texts> texts_;
+    std::unique_ptr<ErrorReporter> reporter_;
+    std::unique_ptr<CIni> ini_;
+    std::unique_ptr<ProgramDatabase> db_;
+    std::unique_ptr<frmInfo> info_;
+    std::unique_ptr<frmMain> main_;
+    bool shutDown_ = false;
+};
+
+} // namespace mw

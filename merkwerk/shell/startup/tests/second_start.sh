@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Starts merkwerk, then starts it again on the same data folder: the second start
+# must end at once with nothing read or written, while the first keeps running.
+set -u
+program=$1
+dir=$(mktemp -d)
+trap 'kill "$first" 2>/dev/null; rm -rf "$dir"' EXIT
+
+"$program" --data-dir "$dir" >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 50); do
+    [ -f "$dir/Data.DB" ] && break
+    sleep 0.1
+done
+[ -f "$dir/Data.DB" ] || { echo "first start made no database"; exit 1; }
+sleep 0.5
+before=$(ls -l --time-style=full-iso "$dir" | sha1sum)
+
+timeout 10 "$program" --data-dir "$dir" >/dev/null 2>&1
+status=$?
+[ "$status" -eq 0 ] || { echo "second start ended with $status"; exit 1; }
+kill -0 "$first" 2>/dev/null || { echo "first instance is gone"; exit 1; }
+after=$(ls -l --time-style=full-iso "$dir" | sha1sum)
+[ "$before" = "$after" ] || { echo "second start changed the data folder"; exit 1; }
+echo "1 passed, 0 failed"

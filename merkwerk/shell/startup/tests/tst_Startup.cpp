@@ -1,0 +1,127 @@
+#include "database/ProgramDatabase.h"
+#include "explorer/ItemList.h"
+#include "explorer/frmMain.h"
+#include "platform/InstanceGuard.h"
+#include "shell/settings/CIni.h"
+#include "shell/startup/MerkwerkApp.h"
+#include "shell/window/frmInfo.h"
+#include "tests/support/FakePrompter.h"
+#include "tests/support/Fakes.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace mw;
+using namespace mw::test;
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsOnEmptyFolder();
+    void secondStartOnSameFolderIsRefused();
+    void splashIgnoresClosingGestures_data();
+    void splashIgnoresClosingGestures();
+    void wrongPasswordEndsBeforeTheWindow();
+};
+
+struct Harness {
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    FakeSystemInfo system;
+    FakeTerminator terminator;
+    FakeDesktop desktop;
+    std::unique_ptr<MerkwerkApp> app;
+
+    MerkwerkApp& start(const QString& password = QStringLiteral("pw")) {
+        app = std::make_unique<MerkwerkApp>(
+            MerkwerkApp::Platform{prompter, system, terminator, desktop}, dir.path(), password);
+        app->Main();
+        return *app;
+    }
+};
+
+void tst_Startup::startsOnEmptyFolder() {
+    Harness h;
+    MerkwerkApp& app = h.start();
+    QVERIFY(h.prompter.prompts().isEmpty());
+    QVERIFY(QFile::exists(h.dir.filePath("Data.DB")));
+    frmMain* w = app.mainWindow();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Merkwerk 4.0 - Internet Sites"));
+    QVERIFY(!app.splash()->isVisible());
+
+    auto* tvTopics = w->findChild<QTreeWidget*>("tvTopics");
+    auto* tvGroups = w->findChild<QTreeWidget*>("tvGroups");
+    QVERIFY(tvTopics && tvGroups);
+    QCOMPARE(tvTopics->topLevelItemCount(), 2);
+    QCOMPARE(tvTopics->topLevelItem(0)->text(0), QStringLiteral("Internet Sites"));
+    QCOMPARE(tvTopics->topLevelItem(1)->text(0), QStringLiteral("Recycle Bin"));
+    QCOMPARE(tvGroups->topLevelItem(0)->text(0), QStringLiteral("Email-Addresses"));
+    QCOMPARE(tvTopics->topLevelItem(0)->childCount(), 0);
+    QCOMPARE(w->findChild<ItemList*>("lvSites")->rowCount(), 0);
+
+    w->close(); // the end of the program: settings saved, database closed
+    QVERIFY(QFile::exists(h.dir.filePath("Merkwerk.Ini")));
+    QVERIFY(!app.database().isOpen());
+}
+
+void tst_Startup::secondStartOnSameFolderIsRefused() {
+    QTemporaryDir dir;
+    InstanceGuard first(dir.path());
+    QVERIFY(first.acquire());
+    QSignalSpy raised(&first, &InstanceGuard::raiseRequested);
+
+    InstanceGuard second(dir.path());
+    QVERIFY(!second.acquire());
+    QVERIFY(second.raiseRunningInstance());
+    QVERIFY(raised.wait(2000));
+
+    QTemporaryDir other;
+    InstanceGuard elsewhere(other.path());
+    QVERIFY(elsewhere.acquire());
+}
+
+void tst_Startup::splashIgnoresClosingGestures_data() {
+    QTest::addColumn<bool>("splash");
+    QTest::newRow("as splash") << true;
+    QTest::newRow("as about box") << false;
+}
+
+void tst_Startup::splashIgnoresClosingGestures() {
+    QFETCH(bool, splash);
+    FakeDesktop desktop;
+    auto check = [&](auto gesture) {
+        frmInfo info(desktop);
+        info.setSplashActive(splash);
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        gesture(info);
+        QCOMPARE(info.isVisible(), splash);
+    };
+    check([](frmInfo& w) { QTest::keyClick(&w, Qt::Key_Escape); });
+    check([](frmInfo& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, QPoint(50, 50)); });
+    check([](frmInfo& w) { QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(50, 50)); });
+    // The left button only moves it.
+    frmInfo info(desktop);
+    info.show();
+    QTest::mouseClick(&info, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(info.isVisible());
+}
+
+void tst_Startup::wrongPasswordEndsBeforeTheWindow() {
+    Harness h;
+    h.start("one").mainWindow()->close();
+    h.app.reset();
+    h.prompter.answerMessage(MsgAnswer::OK);
+    QVERIFY_THROWS_EXCEPTION(ProgramExit, h.start("two"));
+    QVERIFY(h.prompter.last().text.startsWith("The database-password has been changed."));
+    QVERIFY(h.prompter.last().text.endsWith("Merkwerk 4.0 will not be executed!"));
+    QVERIFY(!h.app->mainWindow());
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_Startup.moc"

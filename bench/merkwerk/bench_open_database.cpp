@@ -1,0 +1,60 @@
+// Opening a full Data.DB: key derivation, the six table checks and the cursors.
+#include "BenchData.h"
+#include "database/ProgramDatabase.h"
+#include "shell/core/ErrorReporter.h"
+#include "platform/Prompter.h"
+#include "platform/Terminator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class NoPrompter : public mw::Prompter {
+public:
+    mw::MsgAnswer messageBox(const QString& text, const QString&, mw::MsgIcon, mw::MsgButtons) override {
+        qFatal("unexpected message: %s", qPrintable(text));
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString openFile(const mw::FileDialogRequest&) override { return {}; }
+    QString saveFile(const mw::FileDialogRequest&) override { return {}; }
+    QString chooseFolder(const QString&) override { return {}; }
+};
+
+class Abort : public mw::Terminator {
+public:
+    void endProgram(int code) override { std::exit(code); }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QString folder = QDir::tempPath() + QStringLiteral("/merkwerk-bench-open");
+    QDir().mkpath(folder);
+    const QString password = QStringLiteral("bench-password");
+    mw::bench::MakeDatabase(folder, password, 2000, 50000, 500, 20000);
+
+    NoPrompter prompter;
+    Abort terminator;
+    mw::ErrorReporter reporter(prompter, terminator, [](int) { return QString(); });
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        mw::ProgramDatabase db(reporter, folder, password);
+        db.CreateDB();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (!db.isOpen())
+            qFatal("database did not open");
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("open Data.DB (50,000 sites in 2,000 folders, 20,000 contacts): median %.1f ms "
+                "(min %.1f, max %.1f; goal 150 ms)\n",
+                times[2], times.front(), times.back());
+    return times[2] <= 150.0 ? 0 : 1;
+}

@@ -22,6 +22,7 @@ public:
     static constexpr int kEnglish = 1;
     static constexpr int kGerman = 2;
 
+    // The table must outlive the object (the built-in one does).
     explicit Texts(const TextTable& table = TextTable::builtIn());
 
     // Where failures go and whose prompter shows the "###" message. Until then

@@ -97,9 +97,10 @@ private slots:
             all += file.readAll();
         }
         QCOMPARE(all.mid(HeaderOffset, 3), QByteArray("MRI"));
-        QCOMPARE(int(all[HeaderOffset + HdrMultiVolume]), 1);
-        const quint32 total = uchar(all[HeaderOffset + 20]) | uchar(all[HeaderOffset + 21]) << 8 |
-                              uchar(all[HeaderOffset + 22]) << 16;
+        QCOMPARE(int(all.at(qsizetype(HeaderOffset + HdrMultiVolume))), 1);
+        const quint32 total = uchar(all.at(qsizetype(HeaderOffset + 20))) |
+                              uchar(all.at(qsizetype(HeaderOffset + 21))) << 8 |
+                              uchar(all.at(qsizetype(HeaderOffset + 22))) << 16;
         QCOMPARE(qint64(total), qint64(all.size()));
         QCOMPARE(QFileInfo(files[0]).size(), 70000);
         QVERIFY(QFileInfo(files[0]).isExecutable());

@@ -1,0 +1,576 @@
+#include "CommandSurface.h"
+
+#include "CommandNames.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWidget>
+
+namespace mw {
+
+namespace {
+
+constexpr int kTextNew = 110;
+constexpr int kTextOpen = 147;
+constexpr int kTextFolder = 144;
+constexpr int kTextSite = 145;
+constexpr int kTextContact = 146;
+constexpr int kInfoNewFolder = 463;
+constexpr int kInfoNewSite = 464;
+constexpr int kInfoNewContact = 465;
+const QString kGoCaption = QStringLiteral("&Go...");
+const QString kMailToCaption = QStringLiteral("&Mail to...");
+
+QString indexed(const QString& name, int index) {
+    return name + QLatin1Char('_') + QString::number(index);
+}
+
+} // namespace
+
+struct CommandSurface::Entry {
+    QAction* action = nullptr;
+    QMenu* menu = nullptr; // for submenus: the menu whose title is the caption
+    int captionId = 0;
+    QString fixed; // caption that is the same in both languages
+    int infoId = 0;
+};
+
+CommandSurface::CommandSurface(QMainWindow* window, Lookup lookup)
+    : QObject(window), window_(window), lookup_(std::move(lookup)) {
+    if (!lookup_) lookup_ = [](int) { return QString(); };
+    buildMenuBar();
+    buildToolBar();
+    buildFilePopup();
+    buildLayoutPopup();
+    buildNewPopup();
+    buildDragDropPopup();
+    buildTrayPopup();
+    setActivePart(1);
+    setView(0);
+    setSortKey(1, 0);
+    setSortKey(2, 0);
+    setSortOrder(0);
+    setArrange(false);
+    retranslate();
+}
+
+CommandSurface::~CommandSurface() {
+    qDeleteAll(order_);
+}
+
+// ---- lookup --------------------------------------------------------------------------
+
+QAction* CommandSurface::action(const QString& objectName) const {
+    const Entry* entry = entries_.value(objectName);
+    return entry ? entry->action : nullptr;
+}
+
+QMenu* CommandSurface::menu(const QString& objectName) const {
+    return menus_.value(objectName);
+}
+
+QAction* CommandSurface::toolbarButton(int index) const {
+    return buttons_.value(index);
+}
+
+QList<QAction*> CommandSurface::allActions() const {
+    QList<QAction*> list;
+    for (const Entry* entry : order_)
+        list << entry->action;
+    return list;
+}
+
+QList<QMenu*> CommandSurface::allMenus() const {
+    return menus_.values();
+}
+
+// ---- building ------------------------------------------------------------------------
+
+QAction* CommandSurface::registerAction(QAction* action, const QString& name, int captionId,
+                                        const QString& fixed, int infoId, const QString& command) {
+    auto* entry = new Entry{action, nullptr, captionId, fixed, infoId};
+    entries_.insert(name, entry);
+    order_ << entry;
+    if (!command.isNull()) action->setProperty("command", command);
+    connect(action, &QAction::triggered, this, [this, action] { onTriggered(action); });
+    return action;
+}
+
+QAction* CommandSurface::add(QMenu* menu, const QString& name, int captionId,
+                             const QString& command, int infoId) {
+    auto* action = new QAction(window_);
+    action->setObjectName(name);
+    if (menu) menu->addAction(action);
+    return registerAction(action, name, captionId, QString(), infoId, command);
+}
+
+QAction* CommandSurface::addFixed(QMenu* menu, const QString& name, const QString& caption,
+                                  const QString& command, int infoId) {
+    QAction* action = add(menu, name, 0, command, infoId);
+    entries_.value(name)->fixed = caption;
+    return action;
+}
+
+QMenu* CommandSurface::addMenu(QMenu* parent, const QString& name, int captionId,
+                               const QString& fixed) {
+    auto* menu = new QMenu(window_);
+    menu->setObjectName(name);
+    menus_.insert(name, menu);
+    if (parent) parent->addMenu(menu);
+    auto* entry = new Entry{menu->menuAction(), menu, captionId, fixed, 0};
+    entries_.insert(name, entry);
+    order_ << entry;
+    return menu;
+}
+
+void CommandSurface::setKey(const QString& name, const QString& key) {
+    action(name)->setShortcut(QKeySequence(key));
+}
+
+void CommandSurface::setToolTip(int button, int textId, const QString& suffix) {
+    toolTips_.insert(button, {textId, suffix});
+}
+
+void CommandSurface::buildMenuBar() {
+    QMenuBar* bar = window_->menuBar();
+    QMenu* file = addMenu(nullptr, QStringLiteral("hmnuFile"), 101);
+    QMenu* edit = addMenu(nullptr, QStringLiteral("hmnuEdit"), 105);
+    QMenu* view = addMenu(nullptr, QStringLiteral("hmnuView"), 114);
+    bar->addMenu(file);
+    bar->addMenu(edit);
+    bar->addMenu(view);
+    buildFileMenu(file);
+    buildEditMenu(edit);
+    buildViewMenu(view);
+    buildExtrasAndHelp();
+}
+
+void CommandSurface::buildFileMenu(QMenu* m) {
+    addFixed(m, QStringLiteral("mnuWebBrowser"), QStringLiteral("&Web-Browser"), cmd::WebBrowser,
+             401);
+    add(m, QStringLiteral("mnuEmailPrograms"), 151, cmd::EmailPrograms, 402);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuImport"), 102, cmd::Import, 403);
+    add(m, QStringLiteral("mnuExport"), 103, cmd::Export, 404);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuHide"), 152, cmd::Hide, 468);
+    add(m, QStringLiteral("mnuQuit"), 104, cmd::Quit, 405);
+    setKey(QStringLiteral("mnuWebBrowser"), QStringLiteral("Ctrl+W"));
+    setKey(QStringLiteral("mnuEmailPrograms"), QStringLiteral("Ctrl+M"));
+    setKey(QStringLiteral("mnuImport"), QStringLiteral("Ctrl+I"));
+    setKey(QStringLiteral("mnuExport"), QStringLiteral("Ctrl+E"));
+    setKey(QStringLiteral("mnuHide"), QStringLiteral("Ctrl+H"));
+    setKey(QStringLiteral("mnuQuit"), QStringLiteral("Ctrl+Q"));
+}
+
+void CommandSurface::buildEditMenu(QMenu* m) {
+    add(m, QStringLiteral("mnuEdit_1"), 106, cmd::Cut, 406);
+    add(m, QStringLiteral("mnuEdit_2"), 108, cmd::Copy, 407);
+    add(m, QStringLiteral("mnuEdit_3"), 107, cmd::Paste, 408);
+    add(m, QStringLiteral("mnuEdit_4"), 109, cmd::Delete, 409);
+    m->addSeparator();
+    QMenu* fileNew = addMenu(m, QStringLiteral("mnuFILE_New"), kTextNew);
+    // Both new items depend on the part; onTriggered picks the command.
+    add(fileNew, QStringLiteral("mnuFILENEW_Folder"), kTextFolder, QString(), kInfoNewFolder);
+    add(fileNew, QStringLiteral("mnuFILENEW_File"), kTextSite, QString(), kInfoNewSite);
+    add(m, QStringLiteral("mnuRename"), 111, cmd::Rename);
+    add(m, QStringLiteral("mnuProperties"), 112, cmd::Properties, 412);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuFind"), 113, cmd::Find, 413);
+    setKey(QStringLiteral("mnuEdit_1"), QStringLiteral("Ctrl+X"));
+    setKey(QStringLiteral("mnuEdit_2"), QStringLiteral("Ctrl+C"));
+    setKey(QStringLiteral("mnuEdit_3"), QStringLiteral("Ctrl+V"));
+    setKey(QStringLiteral("mnuEdit_4"), QStringLiteral("Del"));
+    setKey(QStringLiteral("mnuRename"), QStringLiteral("F2"));
+    setKey(QStringLiteral("mnuProperties"), QStringLiteral("F4"));
+    setKey(QStringLiteral("mnuFind"), QStringLiteral("Ctrl+F"));
+}
+
+void CommandSurface::buildViewMenu(QMenu* m) {
+    auto* views = new QActionGroup(this);
+    for (int i = 0; i <= 3; ++i) {
+        QAction* a = add(m, indexed(QStringLiteral("mnuView"), i), 115 + i,
+                         cmd::ViewPrefix + QString::number(i), 414 + i);
+        a->setCheckable(true);
+        views->addAction(a);
+    }
+    m->addSeparator();
+    buildSortMenus(m, QStringLiteral("mnu"));
+    m->addSeparator();
+    add(m, QStringLiteral("mnuRefresh"), 129, cmd::Refresh, 428);
+    add(m, QStringLiteral("mnuOptions"), 130, cmd::Options, 429);
+    setKey(QStringLiteral("mnuRefresh"), QStringLiteral("F5"));
+    setKey(QStringLiteral("mnuOptions"), QStringLiteral("Ctrl+O"));
+}
+
+// The sort submenus of both parts; prefix "mnu" for the View menu, "mnuLAYOUT_" for the
+// list's popup. Only the active part's submenu is visible.
+void CommandSurface::buildSortMenus(QMenu* m, const QString& prefix) {
+    const bool layout = prefix != QLatin1String("mnu");
+    const QString sub =
+        layout ? QStringLiteral("hsmnuLAYOUT_SortKey") : QStringLiteral("hsmnuSortKey");
+    const QString itemPrefix = layout ? QStringLiteral("mnuLAYOUT_") : QStringLiteral("mnu");
+    struct PartSort {
+        int part;
+        QString items;
+        QString arrange;
+        int firstCaption;
+        int firstInfo;
+        int count;
+        int arrangeInfo;
+    };
+    const PartSort parts[] = {
+        {1, QStringLiteral("SortKey_Sites"), QStringLiteral("ArrangeSitesAuto"), 120, 418, 2, 420},
+        {2, QStringLiteral("SortKey_Mails"), QStringLiteral("ArrangeMailsAuto"), 123, 421, 6, 427}};
+    for (const PartSort& p : parts) {
+        QMenu* menu = addMenu(m, indexed(sub, p.part), 119);
+        auto* group = new QActionGroup(this);
+        for (int i = 0; i < p.count; ++i) {
+            QAction* a = add(menu, indexed(itemPrefix + p.items, i), p.firstCaption + i, QString(),
+                             p.firstInfo + i);
+            a->setCheckable(true);
+            a->setProperty("sortPart", p.part);
+            a->setProperty("sortKey", i);
+            group->addAction(a);
+        }
+        menu->addSeparator();
+        add(menu, itemPrefix + p.arrange, 122, cmd::Arrange, p.arrangeInfo)->setCheckable(true);
+    }
+}
+
+void CommandSurface::buildExtrasAndHelp() {
+    QMenuBar* bar = window_->menuBar();
+    QMenu* extras = addMenu(nullptr, QStringLiteral("hmnuExtras"), 131);
+    bar->addMenu(extras);
+    add(extras, QStringLiteral("mnuBirthDays"), 132, cmd::BirthDays, 430);
+    extras->addSeparator();
+    add(extras, QStringLiteral("mnuSendMail"), 133, cmd::SendMail, 431);
+    add(extras, QStringLiteral("mnuGotoURL"), 134, cmd::GotoURL, 432);
+    setKey(QStringLiteral("mnuBirthDays"), QStringLiteral("Ctrl+B"));
+    setKey(QStringLiteral("mnuSendMail"), QStringLiteral("Ctrl+S"));
+    setKey(QStringLiteral("mnuGotoURL"), QStringLiteral("Ctrl+U"));
+
+    QMenu* help = addMenu(nullptr, QStringLiteral("hmnuHELP"), 0, QStringLiteral("&?"));
+    bar->addMenu(help);
+    add(help, QStringLiteral("mnuHelp_Contents"), 135, cmd::HelpContents, 433);
+    add(help, QStringLiteral("mnuHelp_Search"), 136, cmd::HelpSearch, 434);
+    add(help, QStringLiteral("mnuHelp_Help"), 137, cmd::HelpHelp, 435);
+    add(help, QStringLiteral("mnuHelp_HowToUse"), 138, cmd::HelpHowToUse, 436);
+    help->addSeparator();
+    add(help, QStringLiteral("mnuHELP_Homepage"), 140, cmd::Homepage, 438);
+    add(help, QStringLiteral("mnuHELP_MailAuthor"), 141, cmd::MailAuthor, 467);
+    help->addSeparator();
+    addFixed(help, QStringLiteral("mnuHelp_Info"), QStringLiteral("&Info..."), cmd::Info, 441);
+    setKey(QStringLiteral("mnuHelp_Help"), QStringLiteral("F1"));
+}
+
+void CommandSurface::buildToolBar() {
+    toolBar_ = new QToolBar(window_);
+    toolBar_->setObjectName(QStringLiteral("ToolBar"));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    window_->addToolBar(Qt::TopToolBarArea, toolBar_);
+
+    addFixed(nullptr, QStringLiteral("tbButton_9"), QString(), QString(), 466);
+    entries_.value(QStringLiteral("tbButton_9"))->captionId = kTextNew;
+    addFixed(nullptr, QStringLiteral("tbButton_11"), kGoCaption, cmd::Go, 459);
+    addFixed(nullptr, QStringLiteral("tbButton_12"), kMailToCaption, cmd::MailTo, 460);
+    add(nullptr, QStringLiteral("tbButton_21"), 58, cmd::SortOrderPrefix + QLatin1Char('0'), 457);
+    add(nullptr, QStringLiteral("tbButton_22"), 59, cmd::SortOrderPrefix + QLatin1Char('1'), 458);
+    auto* order = new QActionGroup(this);
+    for (const char* name : {"tbButton_21", "tbButton_22"}) {
+        action(QLatin1String(name))->setCheckable(true);
+        order->addAction(action(QLatin1String(name)));
+    }
+
+    const QHash<int, QString> names = {
+        {1, QStringLiteral("mnuWebBrowser")}, {2, QStringLiteral("mnuEmailPrograms")},
+        {4, QStringLiteral("mnuEdit_1")},     {5, QStringLiteral("mnuEdit_2")},
+        {6, QStringLiteral("mnuEdit_3")},     {7, QStringLiteral("mnuEdit_4")},
+        {9, QStringLiteral("tbButton_9")},    {10, QStringLiteral("mnuProperties")},
+        {11, QStringLiteral("tbButton_11")},  {12, QStringLiteral("tbButton_12")},
+        {14, QStringLiteral("mnuFind")},      {16, QStringLiteral("mnuView_0")},
+        {17, QStringLiteral("mnuView_1")},    {18, QStringLiteral("mnuView_2")},
+        {19, QStringLiteral("mnuView_3")},    {21, QStringLiteral("tbButton_21")},
+        {22, QStringLiteral("tbButton_22")},  {24, QStringLiteral("mnuHelp_Info")}};
+    for (int i = 1; i <= 24; ++i) {
+        QAction* a = action(names.value(i));
+        if (!a) {
+            // Go (11) and Mail to (12) share one place: no separator between them.
+            if (i != 12) toolBar_->addSeparator();
+            continue;
+        }
+        toolBar_->addAction(a);
+        a->setProperty("toolbarButton", i);
+        buttons_.insert(i, a);
+        if (QWidget* w = toolBar_->widgetForAction(a))
+            w->setObjectName(indexed(QStringLiteral("tbButton"), i));
+    }
+
+    // Tool tips keep the caption's "&"; the key names stay German in both languages.
+    setToolTip(2, 1105, QStringLiteral(" - Strg+M"));
+    setToolTip(4, 106, QStringLiteral(" - Strg+X"));
+    setToolTip(5, 108, QStringLiteral(" - Strg+C"));
+    setToolTip(6, 107, QStringLiteral(" - Strg+P"));
+    setToolTip(7, 109, QStringLiteral(" - Entf"));
+    setToolTip(9, kTextNew, QStringLiteral(" - Strg+N"));
+    setToolTip(10, 112, QStringLiteral(" - F4"));
+    setToolTip(14, 113, QStringLiteral(" - Strg+F"));
+    for (int i = 0; i <= 3; ++i)
+        setToolTip(16 + i, 115 + i);
+    setToolTip(21, 58);
+    setToolTip(22, 59);
+}
+
+void CommandSurface::buildFilePopup() {
+    QMenu* m = addMenu(nullptr, QStringLiteral("pMnu_File"), 0);
+    QAction* open = add(m, QStringLiteral("mnuFILE_OPEN"), kTextOpen, QString());
+    m->setDefaultAction(open);
+    m->addSeparator();
+    // Popup copies show the information text of their menu bar original.
+    add(m, QStringLiteral("mnuFILE_Cut"), 106, cmd::Cut, 406);
+    add(m, QStringLiteral("mnuFILE_Copy"), 108, cmd::Copy, 407);
+    add(m, QStringLiteral("mnuFILE_Paste"), 107, cmd::Paste, 408);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuFILE_Delete"), 109, cmd::Delete, 409);
+    add(m, QStringLiteral("mnuFILE_Rename"), 111, cmd::Rename);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuFILE_Import"), 102, cmd::Import, 403);
+    add(m, QStringLiteral("mnuFILE_Export"), 103, cmd::Export, 404);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuFILE_Find"), 113, cmd::Find, 413);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuFILE_Properties"), 112, cmd::Properties, 412);
+    connect(m, &QMenu::aboutToHide, this, &CommandSurface::restoreFileMenu);
+    prepareFileMenu(NodeKind::Folder);
+}
+
+void CommandSurface::buildLayoutPopup() {
+    QMenu* m = addMenu(nullptr, QStringLiteral("pMnu_Layout"), 0);
+    QMenu* view = addMenu(m, QStringLiteral("hmnuLAYOUT_View"), 114);
+    auto* views = new QActionGroup(this);
+    for (int i = 0; i <= 3; ++i) {
+        QAction* a = add(view, indexed(QStringLiteral("mnuLAYOUT_View"), i), 115 + i,
+                         cmd::ViewPrefix + QString::number(i), 414 + i);
+        a->setCheckable(true);
+        views->addAction(a);
+    }
+    m->addSeparator();
+    buildSortMenus(m, QStringLiteral("mnuLAYOUT_"));
+    m->addSeparator();
+    add(m, QStringLiteral("mnuLAYOUT_Paste"), 107, cmd::Paste, 408);
+    add(m, QStringLiteral("mnuLAYOUT_Import"), 102, cmd::Import, 403);
+    m->addSeparator();
+    QMenu* sites = addMenu(m, QStringLiteral("hsmnuLAYOUT_New_1"), kTextNew);
+    add(sites, QStringLiteral("mnuLAYOUT_New_Topic"), kTextFolder, cmd::NewTopic, kInfoNewFolder);
+    add(sites, QStringLiteral("mnuLAYOUT_New_Site"), kTextSite, cmd::NewSite, kInfoNewSite);
+    QMenu* mails = addMenu(m, QStringLiteral("hsmnuLAYOUT_New_2"), kTextNew);
+    add(mails, QStringLiteral("mnuLAYOUT_New_Group"), kTextFolder, cmd::NewGroup, kInfoNewFolder);
+    add(mails, QStringLiteral("mnuLAYOUT_New_eMail"), kTextContact, cmd::NewMail, kInfoNewContact);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuLAYOUT_Properties"), 112, cmd::Properties, 412);
+}
+
+void CommandSurface::buildNewPopup() {
+    QMenu* m = addMenu(nullptr, QStringLiteral("pMnuNew"), 0);
+    add(m, QStringLiteral("mnuNEW_Folder"), kTextFolder, QString(), kInfoNewFolder);
+    add(m, QStringLiteral("mnuNEW_Site"), kTextSite, cmd::NewSite, kInfoNewSite);
+    add(m, QStringLiteral("mnuNEW_eMail"), kTextContact, cmd::NewMail, kInfoNewContact);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuNEW_Cancel"), 1008, QString());
+}
+
+void CommandSurface::buildDragDropPopup() {
+    QMenu* m =
+        addMenu(nullptr, QStringLiteral("pMnu_DragDrop"), 0, QStringLiteral("&Drag && Drop"));
+    add(m, QStringLiteral("mnuDragDrop_1"), 148, cmd::DropMove);
+    add(m, QStringLiteral("mnuDragDrop_2"), 149, cmd::DropCopy);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuDRAGDROP_Cancel"), 150, QString());
+}
+
+void CommandSurface::buildTrayPopup() {
+    QMenu* m = addMenu(nullptr, QStringLiteral("pmnu_TrayIcon"), 0);
+    addFixed(m, QStringLiteral("mnuTRAY_Info"), QStringLiteral("&Info"), cmd::TrayInfo);
+    add(m, QStringLiteral("mnuTRAY_Quit"), 104, cmd::Quit, 405);
+    m->addSeparator();
+    add(m, QStringLiteral("mnuTRAY_Show"), 153, cmd::TrayShow);
+}
+
+// ---- texts ---------------------------------------------------------------------------
+
+void CommandSurface::retranslateOne(const Entry& e) {
+    const QString caption = e.captionId ? lookup_(e.captionId) : e.fixed;
+    if (e.menu)
+        e.menu->setTitle(caption);
+    else
+        e.action->setText(caption);
+    e.action->setStatusTip(e.infoId ? lookup_(e.infoId) : QString());
+}
+
+void CommandSurface::retranslate() {
+    for (const Entry* entry : order_)
+        retranslateOne(*entry);
+    for (auto it = toolTips_.cbegin(); it != toolTips_.cend(); ++it)
+        if (QAction* a = buttons_.value(it.key()))
+            a->setToolTip(lookup_(it.value().first) + it.value().second);
+    setFileOpenCaption();
+}
+
+void CommandSurface::setIcons(const IconProvider& provider) {
+    if (!provider) return;
+    for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
+        const QIcon icon = provider(it.key());
+        if (!icon.isNull()) it.value()->action->setIcon(icon);
+    }
+}
+
+// ---- settings marks ------------------------------------------------------------------
+
+void CommandSurface::setActivePart(int part) {
+    part_ = part == 2 ? 2 : 1;
+    const bool sites = part_ == 1;
+    action(QStringLiteral("tbButton_11"))->setVisible(sites);
+    action(QStringLiteral("tbButton_12"))->setVisible(!sites);
+    for (const QString& name :
+         {QStringLiteral("hsmnuSortKey"), QStringLiteral("hsmnuLAYOUT_SortKey"),
+          QStringLiteral("hsmnuLAYOUT_New")}) {
+        action(indexed(name, 1))->setVisible(sites);
+        action(indexed(name, 2))->setVisible(!sites);
+    }
+    action(QStringLiteral("mnuNEW_Site"))->setVisible(sites);
+    action(QStringLiteral("mnuNEW_eMail"))->setVisible(!sites);
+    Entry* file = entries_.value(QStringLiteral("mnuFILENEW_File"));
+    file->captionId = sites ? kTextSite : kTextContact;
+    file->infoId = sites ? kInfoNewSite : kInfoNewContact;
+    retranslateOne(*file);
+}
+
+void CommandSurface::setView(int view) {
+    // A view outside 0..3 checks nothing.
+    for (int i = 0; i <= 3; ++i) {
+        action(indexed(QStringLiteral("mnuView"), i))->setChecked(i == view);
+        action(indexed(QStringLiteral("mnuLAYOUT_View"), i))->setChecked(i == view);
+    }
+}
+
+void CommandSurface::setArrange(bool on) {
+    for (const char* name : {"mnuArrangeSitesAuto", "mnuArrangeMailsAuto",
+                             "mnuLAYOUT_ArrangeSitesAuto", "mnuLAYOUT_ArrangeMailsAuto"})
+        action(QLatin1String(name))->setChecked(on);
+}
+
+void CommandSurface::setSortKey(int part, int key) {
+    if (part != 1 && part != 2) return;
+    const QString items =
+        part == 1 ? QStringLiteral("SortKey_Sites") : QStringLiteral("SortKey_Mails");
+    const int count = part == 1 ? 2 : 6;
+    sortKey_[part] = key;
+    for (int i = 0; i < count; ++i) {
+        action(indexed(QStringLiteral("mnu") + items, i))->setChecked(i == key);
+        action(indexed(QStringLiteral("mnuLAYOUT_") + items, i))->setChecked(i == key);
+    }
+}
+
+void CommandSurface::setSortOrder(int order) {
+    action(QStringLiteral("tbButton_21"))->setChecked(order == 0);
+    action(QStringLiteral("tbButton_22"))->setChecked(order == 1);
+}
+
+// ---- command state -------------------------------------------------------------------
+
+void CommandSurface::apply(const CommandState& state) {
+    for (int g = 0; g < kCommandGroupCount; ++g) {
+        const auto group = static_cast<CommandGroup>(g);
+        const std::optional<bool> on = state.get(group);
+        if (!on) continue;
+        for (const QString& name : CommandState::members(group))
+            if (QAction* a = action(name)) a->setEnabled(*on);
+    }
+}
+
+// ---- popups --------------------------------------------------------------------------
+
+void CommandSurface::prepareFileMenu(NodeKind target) {
+    fileTarget_ = target;
+    setFileOpenCaption();
+    const bool folder = target == NodeKind::Folder || target == NodeKind::Root;
+    action(QStringLiteral("mnuFILE_Paste"))->setVisible(folder);
+    const bool bin = target == NodeKind::RecycleBin;
+    for (const char* name : {"mnuFILE_OPEN", "mnuFILE_Import", "mnuFILE_Export", "mnuFILE_Find"})
+        action(QLatin1String(name))->setEnabled(!bin);
+}
+
+void CommandSurface::restoreFileMenu() {
+    for (const char* name : {"mnuFILE_OPEN", "mnuFILE_Import", "mnuFILE_Export", "mnuFILE_Find"})
+        action(QLatin1String(name))->setEnabled(true);
+}
+
+void CommandSurface::setFileOpenCaption() {
+    QAction* open = action(QStringLiteral("mnuFILE_OPEN"));
+    if (fileTarget_ == NodeKind::Entry) {
+        open->setText(part_ == 1 ? kGoCaption : kMailToCaption);
+        fileOpenCommand_ = part_ == 1 ? cmd::Go : cmd::MailTo;
+    } else {
+        open->setText(lookup_(kTextOpen));
+        fileOpenCommand_ = cmd::FileOpen;
+    }
+}
+
+void CommandSurface::popupFileMenu(const QPoint& globalPos, NodeKind target) {
+    prepareFileMenu(target);
+    menu(QStringLiteral("pMnu_File"))->popup(globalPos);
+}
+
+void CommandSurface::popupLayoutMenu(const QPoint& globalPos, NodeKind currentFolder) {
+    if (currentFolder == NodeKind::Root)
+        action(QStringLiteral("mnuLAYOUT_Properties"))->setEnabled(false);
+    menu(QStringLiteral("pMnu_Layout"))->popup(globalPos);
+}
+
+void CommandSurface::popupNewMenu(const QPoint& globalPos) {
+    menu(QStringLiteral("pMnuNew"))->popup(globalPos);
+}
+
+// ---- triggering ----------------------------------------------------------------------
+
+QString CommandSurface::partCommand(const QString& name) const {
+    const bool sites = part_ == 1;
+    if (name == QLatin1String("mnuFILENEW_Folder") || name == QLatin1String("mnuNEW_Folder"))
+        return sites ? cmd::NewTopic : cmd::NewGroup;
+    if (name == QLatin1String("mnuFILENEW_File")) return sites ? cmd::NewSite : cmd::NewMail;
+    if (name == QLatin1String("mnuFILE_OPEN")) return fileOpenCommand_;
+    return QString();
+}
+
+void CommandSurface::onTriggered(QAction* action) {
+    const QString name = action->objectName();
+    if (name == QLatin1String("tbButton_9")) {
+        QWidget* button = toolBar_->widgetForAction(action);
+        const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint();
+        popupNewMenu(at);
+        return;
+    }
+    const QVariant sortPart = action->property("sortPart");
+    if (sortPart.isValid()) {
+        const int part = sortPart.toInt();
+        const int key = action->property("sortKey").toInt();
+        // Choosing the key already in use changes nothing (and keeps its mark).
+        if (key == sortKey_[part]) {
+            action->setChecked(true);
+            return;
+        }
+        emit command(cmd::SortKeyPrefix + QString::number(part) + QLatin1Char('_') +
+                     QString::number(key));
+        return;
+    }
+    QString name2 = action->property("command").toString();
+    if (name2.isEmpty()) name2 = partCommand(name);
+    if (!name2.isEmpty()) emit command(name2);
+}
+
+} // namespace mw

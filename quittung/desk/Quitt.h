@@ -120,6 +120,7 @@ private:
     void openListEditor(bool payers);
     void openAbout();
     void openSearch(bool deleting);
+    void showDialog(QWidget* dialog);
 
     Services m_services;
     SettingsDir m_dir;

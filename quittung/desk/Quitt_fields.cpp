@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,12 +73,18 @@ bool Quitt::eventFilter(QObject* watched, QEvent* event) {
         field = edit->parentWidget(); // a combo's own line edit acts for the combo
     switch (event->type()) {
     case QEvent::FocusIn:
-    case QEvent::FocusOut:
-        if (m_colouredFields.contains(field)) {
-            setFocusColour(field, event->type() == QEvent::FocusIn);
-            if (field == Text9 && event->type() == QEvent::FocusIn) computeAmounts();
-        }
+    case QEvent::FocusOut: {
+        if (!m_colouredFields.contains(field)) break;
+        // A menu or another window taking the keyboard for a while is no
+        // change of field: the colour stays and the words are not redone.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool passing =
+            reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+        const bool in = event->type() == QEvent::FocusIn;
+        if (in || !passing) setFocusColour(field, in);
+        if (in && !passing && field == Text9) computeAmounts();
         break;
+    }
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterMovesOn.contains(field)) {
@@ -123,5 +130,7 @@ void Quitt::onTitleChanged(const QString& text) {
 
 void Quitt::showDirectHelp(QObject* watched) {
     const auto it = m_help.constFind(watched);
-    if (it != m_help.constEnd()) text1->setText(*it);
+    if (it == m_help.constEnd() || text1->text() == *it) return;
+    text1->setText(*it);
+    text1->setCursorPosition(0); // show the start of a long hint
 }

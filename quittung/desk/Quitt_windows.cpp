@@ -11,13 +11,13 @@
 
 void Quitt::openOwnData() {
     hide();
-    (new OwnDataDialog(m_services.prompter, m_dir, this, Text10))->show();
+    showDialog(new OwnDataDialog(m_services.prompter, m_dir, this, Text10));
 }
 
 void Quitt::openFontChoice() {
     hide();
     auto* dialog = new FontChoiceDialog(m_services.prompter, m_services.printer, m_dir, this);
-    dialog->show();
+    showDialog(dialog);
     dialog->loadFonts();
 }
 
@@ -26,17 +26,22 @@ void Quitt::openListEditor(bool payers) {
                                                  m_services.prompter, m_dir, Combo3, this)
                           : new ListEditorDialog(ListEditorDialog::List::Purposes,
                                                  m_services.prompter, m_dir, Combo4, this);
-    editor->show();
+    showDialog(editor);
 }
 
 void Quitt::openAbout() {
     if (!m_about) m_about = new AboutBox(this);
-    m_about->show();
-    m_about->raise();
+    showDialog(m_about);
 }
 
 void Quitt::openSearch(bool deleting) {
     auto* dialog = new ReceiptSearchDialog(
         deleting ? ReceiptSearchDialog::Mode::Delete : ReceiptSearchDialog::Mode::Load, this, this);
+    showDialog(dialog);
+}
+
+void Quitt::showDialog(QWidget* dialog) {
     dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }

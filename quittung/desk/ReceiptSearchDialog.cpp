@@ -68,6 +68,7 @@ ReceiptSearchDialog::ReceiptSearchDialog(Mode mode, Quitt* quitt, QWidget* paren
         move((screen->geometry().width() - width()) / 2,
              (screen->geometry().height() - height()) / 2);
 
+    Text1->setFocus();
     connect(Command2, &QPushButton::clicked, this, &ReceiptSearchDialog::search);
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
     connect(List1, &QListWidget::itemDoubleClicked, this, &ReceiptSearchDialog::activate);

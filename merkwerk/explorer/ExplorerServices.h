@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace mw {
 
 class CIni;
@@ -22,6 +24,8 @@ struct ExplorerServices {
     Desktop& desktop;
     // The one password rule: stored password, entry name, style 1 to 6.
     std::function<bool(const QString& stored, const QString& name, int style)> password;
+    // Writes the texts of the current language into a window's controls.
+    std::function<void(QWidget* window)> applyCaptions;
 };
 
 } // namespace mw

@@ -1,6 +1,7 @@
 #include "ItemList.h"
 
 #include "ItemListModel.h"
+#include "shell/captions/ListViewStyles.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -121,23 +122,15 @@ void ItemList::setArrange(bool on) {
     icons_->setResizeMode(on ? QListView::Adjust : QListView::Fixed);
 }
 
-void ItemList::setListStyles(bool fullRowSelect, bool gridLines, bool headerDragDrop,
-                             bool oneClickActivate, bool twoClickActivate, bool trackSelect) {
-    details_->setSelectionBehavior(fullRowSelect ? QAbstractItemView::SelectRows
-                                                 : QAbstractItemView::SelectItems);
-    details_->setAlternatingRowColors(gridLines);
-    details_->setStyleSheet(gridLines ? QStringLiteral("QTreeView::item { border-right: 1px solid "
-                                                       "palette(mid); border-bottom: 1px solid "
-                                                       "palette(mid); }")
-                                      : QString());
-    details_->header()->setSectionsMovable(headerDragDrop);
-    details_->header()->setFirstSectionMovable(headerDragDrop);
-    oneClick_ = oneClickActivate && !twoClickActivate;
-    for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
-        view->setMouseTracking(trackSelect || oneClick_);
-        view->setProperty("trackSelect", trackSelect);
-    }
+void ItemList::listStylesApplied() {
+    // The one-click flag wins only when two-click is off; that is how the settings keep them.
+    oneClick_ = icons_->property(kOneClickActivateProperty).toBool() &&
+                !icons_->property(kTwoClickActivateProperty).toBool();
+    const bool grid = details_->property(kGridLinesProperty).toBool();
+    details_->setStyleSheet(grid ? QStringLiteral("QTreeView::item { border-right: 1px solid "
+                                                  "palette(mid); border-bottom: 1px solid "
+                                                  "palette(mid); }")
+                                 : QString());
 }
 
 int ItemList::rowCount() const {
@@ -215,7 +208,7 @@ bool ItemList::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::MouseMove:
-        if (view && watched == view->viewport() && view->property("trackSelect").toBool()) {
+        if (view && watched == view->viewport() && view->property(kTrackSelectProperty).toBool()) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex index = view->indexAt(mouse->position().toPoint());
             if (index.isValid() && mouse->buttons() == Qt::NoButton) selectOnly(index.row());

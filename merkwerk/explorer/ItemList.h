@@ -29,9 +29,8 @@ public:
     void setViewMode(int view); // 0 large icons, 1 small icons, 2 list, 3 details
     int viewMode() const { return view_; }
     void setArrange(bool on);
-    // The list-style flags of the settings.
-    void setListStyles(bool fullRowSelect, bool gridLines, bool headerDragDrop,
-                       bool oneClickActivate, bool twoClickActivate, bool trackSelect);
+    // Takes over the activation and hover flags the list styles left on the views.
+    void listStylesApplied();
 
     int rowCount() const;
     int currentRow() const; // the focused row when it is selected, else -1

@@ -20,10 +20,11 @@ int ItemListModel::findKey(const QString& key) const {
     return -1;
 }
 
-void ItemListModel::setName(int r, const QString& name) {
-    if (r < 0 || r >= rowCount()) return;
-    rows_[size_t(r)].texts[0] = name;
-    emit dataChanged(index(r, 0), index(r, 0));
+void ItemListModel::setText(int r, int column, const QString& text) {
+    if (r < 0 || r >= rowCount() || column < 0 || column >= rows_[size_t(r)].texts.size())
+        return;
+    rows_[size_t(r)].texts[column] = text;
+    emit dataChanged(index(r, column), index(r, column));
 }
 
 void ItemListModel::setHeaderText(int column, const QString& text) {

@@ -27,7 +27,8 @@ public:
     void clear() { setRows({}); }
     const Row& row(int r) const { return rows_.at(size_t(r)); }
     int findKey(const QString& key) const;
-    void setName(int r, const QString& name);
+    void setName(int r, const QString& name) { setText(r, 0, name); }
+    void setText(int r, int column, const QString& text);
     void setHeaderText(int column, const QString& text);
     void setHeaderImage(int column, int headerImage); // 0: none
 

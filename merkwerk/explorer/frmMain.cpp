@@ -7,6 +7,7 @@
 #include "database/ProgramDatabase.h"
 #include "platform/Prompter.h"
 #include "shell/core/ErrorReporter.h"
+#include "shell/captions/ListViewStyles.h"
 #include "shell/core/ProgramPaths.h"
 #include "shell/settings/CIni.h"
 #include "texts/Texts.h"
@@ -14,11 +15,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -86,6 +89,7 @@ QWidget* frmMain::buildPart(int part) {
     auto* splitter = new QSplitter(Qt::Horizontal, container);
     splitter->setObjectName(QStringLiteral("picSplitter_%1").arg(part));
     splitter->setChildrenCollapsible(false);
+    connect(splitter, &QSplitter::splitterMoved, this, [this, part] { onSplitterMoved(part); });
     picSplitter[part] = splitter;
     layout->addWidget(splitter);
 
@@ -107,6 +111,7 @@ QWidget* frmMain::buildPart(int part) {
                               QAbstractItemView::SelectedClicked);
     treeView->setContextMenuPolicy(Qt::CustomContextMenu);
     treeView->installEventFilter(this);
+    treeView->setMinimumWidth(30);
     leftLayout->addWidget(treeLabel);
     leftLayout->addWidget(treeView, 1);
 
@@ -136,6 +141,7 @@ QWidget* frmMain::buildPart(int part) {
     auto* itemList =
         new ItemList(sites ? QStringLiteral("lvSites") : QStringLiteral("lvMails"), headers, right);
     rightLayout->addWidget(itemList, 1);
+    right->setMinimumWidth(30);
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
@@ -195,6 +201,11 @@ void frmMain::connectSettings() {
     });
     connect(&s_.ini, &CIni::listStylesChanged, this, &frmMain::applyListStyles);
     connect(&s_.ini, &CIni::fullPathChanged, this, [this] { setWindowTitle(MainTitle()); });
+    connect(&s_.ini, &CIni::languageChanged, this, [this] {
+        if (s_.applyCaptions)
+            s_.applyCaptions(this);
+        setWindowTitle(MainTitle());
+    });
 }
 
 void frmMain::Init() {
@@ -208,20 +219,47 @@ void frmMain::Init() {
         applyHeaderImages();
     });
     s_.reporter.guard(QStringLiteral("Init"), [&] { applyActivePart(s_.ini.ActivePart()); });
+    applySplitFactor();
     started_ = true;
 }
 
 void frmMain::applyActivePart(int part) {
     tsActivePart->setCurrentIndex(part - 1);
     picParts->setCurrentIndex(part - 1);
+    if (s_.applyCaptions)
+        s_.applyCaptions(this); // some captions depend on the part
     setWindowTitle(MainTitle());
 }
 
+void frmMain::relabelTreeNodes(const QString& recycleBin, const QString& mailRoot) {
+    if (tvTopics->topLevelItemCount() > 1)
+        tvTopics->topLevelItem(1)->setText(0, recycleBin);
+    if (tvGroups->topLevelItemCount() > 1) {
+        tvGroups->topLevelItem(0)->setText(0, mailRoot);
+        tvGroups->topLevelItem(1)->setText(0, recycleBin);
+    }
+}
+
+std::optional<QString> frmMain::currentFolderText(int part) {
+    const QTreeWidgetItem* node = currentFolder(part);
+    if (!node)
+        return std::nullopt;
+    return node->text(0);
+}
+
+void frmMain::relabelFolderRows(int part, const QString& folderText) {
+    ItemListModel* model = list(part)->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (IsFolderKey(model->row(r).key))
+            model->setText(r, 1, folderText);
+}
+
 void frmMain::applyListStyles() {
-    for (ItemList* l : {lvMails, lvSites})
-        l->setListStyles(s_.ini.FullRowSelect(), s_.ini.GridLines(), s_.ini.HeaderDragDrop(),
-                         s_.ini.OneClickActivate(), s_.ini.TwoClickActivate(),
-                         s_.ini.TrackSelect());
+    for (ItemList* l : {lvMails, lvSites}) {
+        SetListViewStyles(s_.ini, l->iconView());
+        SetListViewStyles(s_.ini, l->detailsView());
+        l->listStylesApplied();
+    }
 }
 
 void frmMain::applyHeaderImages() {
@@ -267,6 +305,8 @@ void frmMain::Refresh() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    if (trayIcon_)
+        trayIcon_->hide();
     emit closing();
     event->accept();
 }

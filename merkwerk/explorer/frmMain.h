@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ExplorerServices.h"
+#include "shell/captions/MainCaptionHooks.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 
 class QLabel;
+class QSystemTrayIcon;
 class QSplitter;
 class QTabBar;
 class QToolButton;
@@ -20,7 +22,7 @@ class ItemList;
 struct FolderSnapshot;
 
 // The explorer: per part a folder tree and an item list, one part shown at a time.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainCaptionHooks {
     Q_OBJECT
 
 public:
@@ -37,6 +39,14 @@ public:
     void Control_Tower();
     void Refresh();
     void GoUp(int part);
+
+    // Window frame (frmMain_frame.cpp)
+    void HideToTray();
+    void ShowFromTray();
+    void applySplitFactor();
+    QSystemTrayIcon* trayIcon() const { return trayIcon_; }
+    std::function<void()> onTrayInfo;
+    std::function<void()> onTrayQuit;
 
     // The node-click rule: makes a folder current (asking for a protected one).
     void NodeClick(int part, QTreeWidgetItem* node);
@@ -55,11 +65,17 @@ public:
     std::function<void(const QString& key)> onMailTo;
     std::function<void()> onControlTower;
 
+    // The parts of the captions that need the trees and lists.
+    void relabelTreeNodes(const QString& recycleBin, const QString& mailRoot) override;
+    std::optional<QString> currentFolderText(int part) override;
+    void relabelFolderRows(int part, const QString& folderText) override;
+
 signals:
     void closing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -69,6 +85,9 @@ private:
     void applyActivePart(int part);
     void applyListStyles();
     void applyHeaderImages();
+
+    void onSplitterMoved(int part);
+    void buildTrayIcon();
 
     // Tree building (frmMain_tree.cpp)
     void ShowTopics(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
@@ -99,6 +118,8 @@ private:
     bool started_ = false;
     bool quietSelection_ = false;
     bool batchingSort_ = false;
+    bool SplitterDragging = false;
+    QSystemTrayIcon* trayIcon_ = nullptr;
 
 public:
     // Controls, named as everywhere else in the program.

@@ -4,7 +4,11 @@
 #include "explorer/frmMain.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
+#include "shell/captions/CaptionWriter.h"
+#include "shell/captions/HelpDesk.h"
+#include "shell/captions/HelpWindow.h"
 #include "shell/core/ErrorReporter.h"
+#include "shell/password/PasswordPrompt.h"
 #include "shell/core/StartupChecks.h"
 #include "shell/settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
@@ -24,6 +28,7 @@ MerkwerkApp::MerkwerkApp(Platform platform, QString dataFolder, QString database
 }
 
 MerkwerkApp::~MerkwerkApp() {
+    help_.reset();
     main_.reset();
     info_.reset();
 }
@@ -98,6 +103,7 @@ void MerkwerkApp::ShutDown() {
     shutDown_ = true;
     ErrorReporter::quietly([&] { ini_->Save(); });
     ErrorReporter::quietly([&] { db_->SaveDB(); });
+    help_.reset();
     ErrorReporter::quietly([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != main_.get()) w->close();

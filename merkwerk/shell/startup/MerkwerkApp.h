@@ -6,7 +6,10 @@
 
 namespace mw {
 
+class CaptionWriter;
 class CIni;
+class HelpDesk;
+class PasswordPrompt;
 class Desktop;
 class ErrorReporter;
 class frmInfo;
@@ -44,6 +47,8 @@ public:
     ProgramDatabase& database() const { return *db_; }
     Texts& texts() const { return *texts_; }
     ErrorReporter& reporter() const { return *reporter_; }
+    CaptionWriter& captions() const { return *captions_; }
+    HelpDesk& help() const { return *help_; }
     bool SplashActive() const;
     void showAbout(bool modal);
 
@@ -59,6 +64,9 @@ private:
     std::unique_ptr<Texts> texts_;
     std::unique_ptr<ErrorReporter> reporter_;
     std::unique_ptr<CIni> ini_;
+    std::unique_ptr<PasswordPrompt> passwords_;
+    std::unique_ptr<CaptionWriter> captions_;
+    std::unique_ptr<HelpDesk> help_;
     std::unique_ptr<ProgramDatabase> db_;
     std::unique_ptr<frmInfo> info_;
     std::unique_ptr<frmMain> main_;

@@ -1,0 +1,118 @@
+// The window frame: splitter position, hiding to the notification area.
+#include "IconSet.h"
+#include "ExplorerKeys.h"
+#include "frmMain.h"
+#include "shell/core/ProgramPaths.h"
+#include "shell/settings/CIni.h"
+#include "shell/window/WindowHelpers.h"
+#include "texts/Texts.h"
+
+#include <QMenu>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTreeWidget>
+
+namespace mw {
+
+namespace {
+// Neither side of a splitter gets narrower than this.
+constexpr int kMinimumPane = 30;
+} // namespace
+
+void frmMain::applySplitFactor() {
+    for (int part : {1, 2}) {
+        QSplitter* splitter = picSplitter[part];
+        const int total = splitter->width() - splitter->handleWidth();
+        if (total <= 2 * kMinimumPane)
+            continue;
+        const int left = std::clamp(int(total * s_.ini.SplitFactor()), kMinimumPane, total - kMinimumPane);
+        const QSignalBlocker block(splitter);
+        splitter->setSizes({left, total - left});
+    }
+}
+
+void frmMain::onSplitterMoved(int part) {
+    QSplitter* splitter = picSplitter[part];
+    const int width = splitter->width();
+    if (width <= 0)
+        return;
+    s_.ini.setSplitFactor(double(splitter->sizes().value(0)) / width);
+    applySplitFactor(); // one position for both parts
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!isMinimized())
+        applySplitFactor();
+}
+
+void frmMain::buildTrayIcon() {
+    if (trayIcon_)
+        return;
+    trayIcon_ = new QSystemTrayIcon(IconSet::instance().icon(imgRoot), this);
+    trayIcon_->setObjectName(QStringLiteral("picTrayIcon"));
+    trayIcon_->setToolTip(QStringLiteral("Merkwerk ") + VersionText());
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pmnu_TrayIcon"));
+    QAction* info = menu->addAction(QStringLiteral("&Info"));
+    info->setObjectName(QStringLiteral("mnuTRAY_Info"));
+    QAction* quit = menu->addAction(s_.texts.ResString(104));
+    quit->setObjectName(QStringLiteral("mnuTRAY_Quit"));
+    menu->addSeparator();
+    QAction* show = menu->addAction(s_.texts.ResString(153));
+    show->setObjectName(QStringLiteral("mnuTRAY_Show"));
+    menu->setDefaultAction(show);
+    connect(info, &QAction::triggered, this, [this] {
+        if (onTrayInfo)
+            onTrayInfo();
+    });
+    connect(quit, &QAction::triggered, this, [this] {
+        ShowFromTray();
+        if (onTrayQuit)
+            onTrayQuit();
+        else
+            close();
+    });
+    connect(show, &QAction::triggered, this, &frmMain::ShowFromTray);
+    connect(&s_.ini, &CIni::languageChanged, menu, [this, quit, show] {
+        quit->setText(s_.texts.ResString(104));
+        show->setText(s_.texts.ResString(153));
+    });
+    trayIcon_->setContextMenu(menu);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+                    ShowFromTray();
+            });
+}
+
+void frmMain::HideToTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Nowhere to hide to: keep the program reachable from the task bar.
+        statusBar()->showMessage(s_.ini.Language() == 2
+                                     ? QStringLiteral("Der Desktop hat keinen Infobereich: das "
+                                                      "Fenster wird nur minimiert.")
+                                     : QStringLiteral("The desktop has no notification area: the "
+                                                      "window is only minimized."));
+        showMinimized();
+        return;
+    }
+    buildTrayIcon();
+    trayIcon_->show();
+    AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
+    hide();
+}
+
+void frmMain::ShowFromTray() {
+    if (trayIcon_)
+        trayIcon_->hide();
+    AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
+    showNormal();
+    raise();
+    activateWindow();
+    AlwaysOnTop(this, true, s_.ini.AlwaysOnTop());
+}
+
+} // namespace mw

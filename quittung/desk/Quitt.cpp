@@ -16,6 +16,12 @@
 
 namespace {
 
+QFont courierNew() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
 template <typename T> T* named(T* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;
@@ -24,7 +30,7 @@ template <typename T> T* named(T* widget, const QString& name) {
 QLineEdit* amountBox(const QString& name, bool locked) {
     auto* box = named(new QLineEdit, name);
     box->setAlignment(Qt::AlignRight);
-    box->setFont(QFont(QStringLiteral("Courier New"), 8));
+    box->setFont(courierNew());
     box->setMaximumWidth(110);
     if (locked) {
         box->setReadOnly(true);

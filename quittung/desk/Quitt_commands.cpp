@@ -166,6 +166,14 @@ void Quitt::save() {
             QStringLiteral("Die Quittung konnte nicht gespeichert werden: ") + error, MessageTitle,
             Prompter::Icon::Stop);
         return;
+    case ReceiptArchive::SaveResult::SavedButSettings:
+        Command1->setEnabled(false);
+        m_services.prompter.message(
+            QStringLiteral("Quittung wurde gespeichert! Eine Einstellungs-Datei konnte aber "
+                           "nicht geschrieben werden: ") +
+                error,
+            MessageTitle, Prompter::Icon::Warning);
+        return;
     case ReceiptArchive::SaveResult::Saved:
         Command1->setEnabled(false);
         message(QStringLiteral("Quittung wurde gespeichert!"));

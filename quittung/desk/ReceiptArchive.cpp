@@ -4,7 +4,10 @@
 #include "NumericText.h"
 
 #include <QDir>
+#include <QDirIterator>
+
 #include <QFile>
+#include <algorithm>
 
 bool ReceiptArchive::isPlainFileName(const QString& number) {
     const QString n = number.trimmed();
@@ -31,11 +34,18 @@ ReceiptArchive::SaveResult ReceiptArchive::save(const Receipt& receipt, QString*
     for (QString& line : lines)
         line.replace(u'\r', u' ').replace(u'\n', u' ');
     if (!m_dir.writeLines(file, lines, error)) return SaveResult::WriteFailed;
-    if (!m_dir.writeLine(QStringLiteral("nummer.dat"), number, error))
-        return SaveResult::WriteFailed;
-    if (!addToList(QStringLiteral("von.dat"), receipt.payer, error)) return SaveResult::WriteFailed;
-    if (!addToList(QStringLiteral("fuer.dat"), receipt.purpose, error))
-        return SaveResult::WriteFailed;
+    QString why;
+    if (!m_dir.writeLine(QStringLiteral("nummer.dat"), number, &why)) {
+        if (error) *error = QStringLiteral("nummer.dat: ") + why;
+        return SaveResult::SavedButSettings;
+    }
+    for (const auto& [list, value] : {std::pair{QStringLiteral("von.dat"), receipt.payer},
+                                      std::pair{QStringLiteral("fuer.dat"), receipt.purpose}}) {
+        if (!addToList(list, value, &why)) {
+            if (error) *error = list + QStringLiteral(": ") + why;
+            return SaveResult::SavedButSettings;
+        }
+    }
     return SaveResult::Saved;
 }
 
@@ -50,9 +60,21 @@ bool ReceiptArchive::addToList(const QString& listFile, const QString& value,
     return m_dir.appendLine(listFile, entry, error);
 }
 
+bool ReceiptArchive::fileNameLess(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
 QStringList ReceiptArchive::receiptFiles() const {
-    QDir dir(m_dir.path());
-    return dir.entryList({QStringLiteral("*.num")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // Sorted here rather than by QDir: the plain comparison is what a file
+    // list shows and is much cheaper for ten thousand names.
+    QStringList names;
+    QDirIterator it(m_dir.path(), {QStringLiteral("*.num")}, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileName();
+    }
+    std::sort(names.begin(), names.end(), &ReceiptArchive::fileNameLess);
+    return names;
 }
 
 QString ReceiptArchive::entryText(const QString& fileName, const QString& line) {

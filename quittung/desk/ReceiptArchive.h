@@ -15,7 +15,16 @@ struct SearchEntry {
 // plus the last number and the payer and purpose lists.
 class ReceiptArchive {
 public:
-    enum class SaveResult { Saved, EmptyNumber, NotPlainName, Exists, WriteFailed };
+    // SavedButSettings: the receipt file is written, but the last number or a
+    // list could not be updated (the error says which).
+    enum class SaveResult {
+        Saved,
+        SavedButSettings,
+        EmptyNumber,
+        NotPlainName,
+        Exists,
+        WriteFailed
+    };
     enum class LoadResult { Loaded, Missing, Damaged };
 
     explicit ReceiptArchive(SettingsDir dir) : m_dir(std::move(dir)) {}
@@ -37,6 +46,7 @@ public:
 
     // The receipt files sorted by name as a file list shows them.
     QStringList receiptFiles() const;
+    static bool fileNameLess(const QString& a, const QString& b);
     QList<SearchEntry> search(const QString& term) const;
     LoadResult load(const QString& fileName, Receipt* receipt) const;
     bool remove(const QString& fileName) const;

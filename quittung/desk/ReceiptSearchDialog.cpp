@@ -13,6 +13,16 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace {
+
+QFont courierNew() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+} // namespace
+
 ReceiptSearchDialog::ReceiptSearchDialog(Mode mode, Quitt* quitt, QWidget* parent)
     : QDialog(parent), m_mode(mode), m_quitt(quitt), m_services(quitt->services()),
       m_archive(quitt->dir()) {
@@ -40,7 +50,7 @@ ReceiptSearchDialog::ReceiptSearchDialog(Mode mode, Quitt* quitt, QWidget* paren
     Frame2->setObjectName(QStringLiteral("Frame2"));
     List1 = new QListWidget;
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(QFont(QStringLiteral("Courier New"), 8));
+    List1->setFont(courierNew());
     (new QVBoxLayout(Frame2))->addWidget(List1);
 
     Label1 = new QLabel(

@@ -55,7 +55,8 @@ private:
         m_quitt->findChild<QAction*>(action)->trigger();
         T* dialog = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) dialog = d;
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+                dialog = d;
         return dialog;
     }
 
@@ -75,7 +76,8 @@ void TestDialogs::init() {
 
 void TestDialogs::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != m_quitt) w->deleteLater();
+        if (w != m_quitt)
+            w->deleteLater();
     m_quitt->setAttribute(Qt::WA_DeleteOnClose, false);
     delete m_quitt;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -222,7 +224,8 @@ void TestDialogs::listEditorRewritesListAndCombo() {
     m_quitt->Command3->click();
     ListEditorDialog* form11 = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "Form11") form11 = qobject_cast<ListEditorDialog*>(w);
+        if (w->objectName() == "Form11")
+            form11 = qobject_cast<ListEditorDialog*>(w);
     QVERIFY(form11);
     QCOMPARE(form11->Text1->toPlainText(), "");
     form11->Text1->setPlainText("Schulz\n\nAbel\n\nMüller");

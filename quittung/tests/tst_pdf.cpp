@@ -94,7 +94,8 @@ void TestPdf::checkTexts(const QList<DrawOp>& page, const QString& pdf) {
     QPdfWriter metricsDevice(QDir::temp().filePath("metrics.pdf"));
     metricsDevice.setResolution(1200);
     for (const DrawOp& op : page) {
-        if (op.kind != DrawOp::Kind::Text) continue;
+        if (op.kind != DrawOp::Kind::Text)
+            continue;
         const QString first = op.text.split(' ', Qt::SkipEmptyParts).value(0);
         double x = m + op.x / 20.0;
         const double y = m + op.y / 20.0;
@@ -137,12 +138,14 @@ void TestPdf::checkLines(const QList<DrawOp>& page, const QString& pdf, const QS
     auto darkNear = [&image](double fx, double fy) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (qGray(image.pixel(int(fx) + dx, int(fy) + dy)) < 200) return true;
+                if (qGray(image.pixel(int(fx) + dx, int(fy) + dy)) < 200)
+                    return true;
         return false;
     };
     int lines = 0;
     for (const DrawOp& op : page) {
-        if (op.kind != DrawOp::Kind::Line) continue;
+        if (op.kind != DrawOp::Kind::Line)
+            continue;
         ++lines;
         for (double t : {0.1, 0.5, 0.9}) {
             const double fx = px(op.x) + (px(op.x2) - px(op.x)) * t;

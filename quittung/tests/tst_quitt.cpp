@@ -48,7 +48,8 @@ private:
     }
     // A started form; the first-start hint is already behind it unless asked for.
     Quitt* start(bool firstStart = false) {
-        if (!firstStart) put("erst.dat", "");
+        if (!firstStart)
+            put("erst.dat", "");
         m_window = new Quitt(m_fake->services(), SettingsDir(m_tmp->path()));
         m_window->startUp();
         return m_window;
@@ -57,7 +58,8 @@ private:
         Quitt* w = start();
         w->show();
         QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w)) qWarning("window not active");
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("window not active");
         return w;
     }
 
@@ -209,15 +211,18 @@ void TestQuitt::renameCommands() {
     QFETCH(QString, cancelMessage);
     const RenameCommand* command = RenameCommand::find(menu);
     QVERIFY(command);
-    if (!before.isEmpty()) put(file, before);
+    if (!before.isEmpty())
+        put(file, before);
     Quitt* w = start();
     m_fake->prompter.expectInput(command->prompt,
                                  reply == "<cancel>" ? std::nullopt : std::optional(reply));
-    if (!cancelMessage.isEmpty()) m_fake->prompter.expectMessage(cancelMessage);
+    if (!cancelMessage.isEmpty())
+        m_fake->prompter.expectMessage(cancelMessage);
     w->findChild<QAction*>(menu)->trigger();
     QVERIFY(m_fake->prompter.log.first().endsWith("| " + shownAnswer));
     QVERIFY(m_fake->prompter.log.first().startsWith("input: " + command->title + " |"));
-    if (!cancelMessage.isEmpty()) QCOMPARE(m_fake->prompter.icons.last(), Prompter::Icon::Stop);
+    if (!cancelMessage.isEmpty())
+        QCOMPARE(m_fake->prompter.icons.last(), Prompter::Icon::Stop);
     QCOMPARE(bytesOf(file), stored.toLatin1() + "\r\n");
     const QHash<QString, QString> shown = {{"nettoändern", w->Label2->text()},
                                            {"mwständern", w->Combo2->currentText()},
@@ -370,7 +375,8 @@ void TestQuitt::printWithoutPrinterOffersPdf() {
     for (const DrawOp& op : page) {
         hints += op.text == "Bitte tragen Sie im Menü Ihre Daten ein!";
         vatRows += op.text == "+16% MWSt";
-        if (op.kind == DrawOp::Kind::Text) QCOMPARE(op.font, "Arial");
+        if (op.kind == DrawOp::Kind::Text)
+            QCOMPARE(op.font, "Arial");
     }
     QCOMPARE(hints, 2);
     QCOMPARE(vatRows, 2);
@@ -383,9 +389,15 @@ void TestQuitt::printWithoutPrinterOffersPdf() {
 }
 
 void TestQuitt::endsProgram() {
-    Quitt* w = start();
+    Quitt* w = startShown();
     QSignalSpy ended(w, &Quitt::programEnded);
+    QTest::mouseClick(w->Image2, Qt::LeftButton);
+    QPointer<QWidget> about = w->findChild<QWidget*>("Form3");
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(about->windowTitle(), "Der Autor");
+    // Ending closes the about box first.
     w->Command6->click();
+    QTRY_VERIFY(!about);
     w->findChild<QAction*>("proggiganzend")->trigger();
     QCOMPARE(ended.size(), 2);
 }

@@ -16,6 +16,7 @@ private slots:
     void saveRefusals_data();
     void saveRefusals();
     void listsGrowOnlyByNewEntries();
+    void listFailureStillKeepsReceipt();
     void searchFindsEveryMatchingLine();
     void loadAndDamagedFile();
     void deleteRemovesFile();
@@ -86,6 +87,19 @@ void TestArchive::listsGrowOnlyByNewEntries() {
     QCOMPARE(m_dir.readLines("von.dat").value(), (QStringList{"Müller, Hans", "Schulz"}));
     QVERIFY(archive.addToList("fuer.dat", ""));
     QVERIFY(!m_dir.exists("fuer.dat"));
+}
+
+void TestArchive::listFailureStillKeepsReceipt() {
+    // A folder where the payer list should be: the receipt is saved, and the
+    // caller hears that the list was not.
+    QVERIFY(QDir(m_tmp->path()).mkdir("von.dat"));
+    ReceiptArchive archive(m_dir);
+    QString error;
+    QCOMPARE(archive.save(receipt("6", "Neu"), &error),
+             ReceiptArchive::SaveResult::SavedButSettings);
+    QVERIFY(error.startsWith("von.dat"));
+    QVERIFY(m_dir.exists("6.num"));
+    QCOMPARE(archive.nextNumber(), "7");
 }
 
 void TestArchive::searchFindsEveryMatchingLine() {

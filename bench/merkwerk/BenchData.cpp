@@ -14,10 +14,10 @@ namespace mw::bench {
 namespace {
 
 QString word(QRandomGenerator& random) {
-    static const char* parts[] = {"alp", "ber", "cor", "dun", "eis", "fal", "gru", "hol", "ist",
-                                  "jun", "kar", "lum", "mor", "nix", "ost", "pra", "qua", "ros",
-                                  "sal", "tor", "ufo", "ver", "wal", "xen", "yps", "zet", "äro",
-                                  "öko", "übe", "straß"};
+    static const char* parts[] = {"alp", "ber", "cor", "dun", "eis", "fal",  "gru", "hol",
+                                  "ist", "jun", "kar", "lum", "mor", "nix",  "ost", "pra",
+                                  "qua", "ros", "sal", "tor", "ufo", "ver",  "wal", "xen",
+                                  "yps", "zet", "äro", "öko", "übe", "straß"};
     QString w;
     const int n = 2 + int(random.bounded(3));
     for (int i = 0; i < n; ++i)
@@ -50,25 +50,35 @@ void MakeDatabase(const QString& folder, const QString& password, int siteFolder
         while (parent && depth[size_t(parent)] >= 6)
             parent = int(random.bounded(parent));
         depth[size_t(i)] = parent ? depth[size_t(parent)] + 1 : 1;
-        db.execute(QStringLiteral("INSERT INTO Site_Folders (\"Index\", Parent, Name, Password) VALUES (?,?,?,?)"),
-                   {i, parent, word(random), i % 97 == 0 ? QVariant(QStringLiteral("geheim")) : QVariant()});
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO Site_Folders (\"Index\", Parent, Name, Password) VALUES (?,?,?,?)"),
+            {i, parent, word(random),
+             i % 97 == 0 ? QVariant(QStringLiteral("geheim")) : QVariant()});
     }
     for (int i = 1; i <= sites; ++i) {
         const int inFolder = i <= sitesInFirstFolder ? 1 : int(random.bounded(siteFolders + 1));
         const QString name = word(random);
-        db.execute(QStringLiteral("INSERT INTO Sites (Folder, Name, URL, Owner, Comment) VALUES (?,?,?,?,?)"),
-                   {inFolder, name, QStringLiteral("https://www.") + name.toLower() + QStringLiteral(".example/"),
+        db.execute(QStringLiteral(
+                       "INSERT INTO Sites (Folder, Name, URL, Owner, Comment) VALUES (?,?,?,?,?)"),
+                   {inFolder, name,
+                    QStringLiteral("https://www.") + name.toLower() + QStringLiteral(".example/"),
                     word(random), QStringLiteral("Kommentar zu ") + name});
     }
     for (int i = 1; i <= mailFolders; ++i)
-        db.execute(QStringLiteral("INSERT INTO Email_Folders (\"Index\", Parent, Name) VALUES (?,?,?)"),
-                   {i, i == 1 ? 0 : int(random.bounded(i)), word(random)});
+        db.execute(
+            QStringLiteral("INSERT INTO Email_Folders (\"Index\", Parent, Name) VALUES (?,?,?)"),
+            {i, i == 1 ? 0 : int(random.bounded(i)), word(random)});
     for (int i = 1; i <= contacts; ++i) {
         const QString name = word(random) + QLatin1Char(' ') + word(random);
-        db.execute(QStringLiteral("INSERT INTO Emails (Folder, Name, Email, Company, Birthday, Telephone) VALUES (?,?,?,?,?,?)"),
-                   {int(random.bounded(mailFolders + 1)), name, name.toLower().replace(' ', '.') + QStringLiteral("@example.org"),
-                    word(random), QStringLiteral("%1.%2.19%3").arg(1 + random.bounded(28), 2, 10, QLatin1Char('0'))
-                                      .arg(1 + random.bounded(12), 2, 10, QLatin1Char('0')).arg(50 + random.bounded(50)),
+        db.execute(QStringLiteral("INSERT INTO Emails (Folder, Name, Email, Company, Birthday, "
+                                  "Telephone) VALUES (?,?,?,?,?,?)"),
+                   {int(random.bounded(mailFolders + 1)), name,
+                    name.toLower().replace(' ', '.') + QStringLiteral("@example.org"), word(random),
+                    QStringLiteral("%1.%2.19%3")
+                        .arg(1 + random.bounded(28), 2, 10, QLatin1Char('0'))
+                        .arg(1 + random.bounded(12), 2, 10, QLatin1Char('0'))
+                        .arg(50 + random.bounded(50)),
                     QStringLiteral("0%1").arg(random.bounded(100000000))});
     }
     db.execute(QStringLiteral("COMMIT"));

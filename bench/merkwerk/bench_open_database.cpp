@@ -1,9 +1,9 @@
 // Opening a full Data.DB: key derivation, the six table checks and the cursors.
 #include "BenchData.h"
 #include "database/ProgramDatabase.h"
-#include "shell/core/ErrorReporter.h"
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
+#include "shell/core/ErrorReporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,10 +16,13 @@ namespace {
 
 class NoPrompter : public mw::Prompter {
 public:
-    mw::MsgAnswer messageBox(const QString& text, const QString&, mw::MsgIcon, mw::MsgButtons) override {
+    mw::MsgAnswer messageBox(const QString& text, const QString&, mw::MsgIcon,
+                             mw::MsgButtons) override {
         qFatal("unexpected message: %s", qPrintable(text));
     }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&, bool) override {
+        return {};
+    }
     QString openFile(const mw::FileDialogRequest&) override { return {}; }
     QString saveFile(const mw::FileDialogRequest&) override { return {}; }
     QString chooseFolder(const QString&) override { return {}; }

@@ -51,11 +51,13 @@ Connection::OpenResult Connection::open(const QString& path, const QString& pass
         close();
         return result;
     };
-    if (rc != SQLITE_OK) return failWith(rc, OpenResult::Failed);
+    if (rc != SQLITE_OK)
+        return failWith(rc, OpenResult::Failed);
 
     const QByteArray key = password.toUtf8();
     rc = sqlite3_key(db_, key.constData(), int(key.size()));
-    if (rc != SQLITE_OK) return failWith(rc, OpenResult::Failed);
+    if (rc != SQLITE_OK)
+        return failWith(rc, OpenResult::Failed);
     sqlite3_busy_timeout(db_, 0);
 
     // Take the file for ourselves at once; the first read also proves the key.

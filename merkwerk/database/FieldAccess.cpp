@@ -16,8 +16,10 @@ QString TrimBlanks(const QString& text) {
 QString GetField(Recordset& rs, const QString& field) {
     try {
         const QVariant value = rs.value(field);
-        if (value.isNull() || !value.isValid()) return {};
-        if (value.typeId() == QMetaType::Double) return QString::number(value.toDouble(), 'g', 15);
+        if (value.isNull() || !value.isValid())
+            return {};
+        if (value.typeId() == QMetaType::Double)
+            return QString::number(value.toDouble(), 'g', 15);
         return value.toString();
     } catch (const std::exception&) {
         return {};
@@ -34,7 +36,8 @@ void SetField(Recordset& rs, const QString& field, const QVariant& value) {
 }
 
 int CountRecords(Recordset& rs) {
-    if (rs.isEmpty()) return 0;
+    if (rs.isEmpty())
+        return 0;
     rs.moveLast();
     const int count = rs.recordCount();
     rs.moveFirst();

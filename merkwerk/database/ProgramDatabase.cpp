@@ -21,7 +21,8 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 QString DatabasePassword() {
     const QByteArray fromEnvironment = qgetenv("MERKWERK_DB_PASSWORD");
-    if (!fromEnvironment.isEmpty()) return QString::fromUtf8(fromEnvironment);
+    if (!fromEnvironment.isEmpty())
+        return QString::fromUtf8(fromEnvironment);
     return QStringLiteral(MERKWERK_DB_PASSWORD_DEFAULT);
 }
 
@@ -37,13 +38,15 @@ QString ProgramDatabase::text(int id, const QString& replacement) const {
     QString t = reporter_.text(id);
     if (!replacement.isNull()) {
         const qsizetype at = t.indexOf(QStringLiteral("###"));
-        if (at >= 0) t.replace(at, 3, replacement);
+        if (at >= 0)
+            t.replace(at, 3, replacement);
     }
     return t;
 }
 
 void ProgramDatabase::requireOpen() const {
-    if (!db_.isOpen()) throw Error(kNotOpen, QStringLiteral("The database is not open."));
+    if (!db_.isOpen())
+        throw Error(kNotOpen, QStringLiteral("The database is not open."));
 }
 
 void ProgramDatabase::CreateDB() {
@@ -53,7 +56,8 @@ void ProgramDatabase::CreateDB() {
 
     const QString name = isNew ? QStringLiteral("CreateDB") : QStringLiteral("LoadDB");
     reporter_.guard(name, [&] { openFile(isNew); });
-    if (!db_.isOpen()) return; // reported once; every later step would fail the same way
+    if (!db_.isOpen())
+        return; // reported once; every later step would fail the same way
 
     for (int t = 1; t <= 6; ++t) {
         reporter_.guard(name, [&] {
@@ -114,7 +118,8 @@ int ProgramDatabase::FindTable(const QString& name) {
 void ProgramDatabase::CheckTableStructure(const TableDefinition& definition, int position) {
     requireOpen();
     const QString name = TableCatalog::TableNames(db_).value(position);
-    if (TableCatalog::StructureMatches(definition, TableCatalog::ReadTable(db_, name))) return;
+    if (TableCatalog::StructureMatches(definition, TableCatalog::ReadTable(db_, name)))
+        return;
     const QString question = text(606, definition.Name) + kLineEnd + kLineEnd + text(607);
     const MsgAnswer answer =
         reporter_.prompter().messageBox(question, text(60), MsgIcon::Critical, MsgButtons::YesNo);
@@ -154,7 +159,8 @@ bool ProgramDatabase::IsChild(int activePart, qint64 folder, qint64 ancestor) {
             result = true;
             return;
         }
-        if (folder == 0) return;
+        if (folder == 0)
+            return;
         requireOpen();
         Recordset rs(db_, activePart == 1 ? QStringLiteral("Site_Folders")
                                           : QStringLiteral("Email_Folders"));
@@ -167,7 +173,8 @@ bool ProgramDatabase::IsChild(int activePart, qint64 folder, qint64 ancestor) {
                 result = true;
                 return;
             }
-            if (parent == 0) return;
+            if (parent == 0)
+                return;
             current = parent;
         }
     });

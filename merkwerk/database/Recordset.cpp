@@ -32,7 +32,8 @@ Recordset::Recordset(Connection& db, QString table, QString where, QVariantList 
                            ? match.captured(1).toInt()
                            : 0);
         required_ << (s.int64(3) != 0);
-        if (s.int64(5) == 1) keyField_ = int(fields_.size()) - 1;
+        if (s.int64(5) == 1)
+            keyField_ = int(fields_.size()) - 1;
     }
     if (fields_.isEmpty())
         throw Error(kItemNotFound, QStringLiteral("Item not found in this collection: ") + table_);
@@ -60,7 +61,8 @@ void Recordset::requery(QString where, QVariantList values) {
 QString Recordset::selectSql() const {
     QString sql = QStringLiteral("SELECT ") + TableCatalog::QuoteName(fields_.at(keyField_)) +
                   QStringLiteral(" FROM ") + TableCatalog::QuoteName(table_);
-    if (!where_.isEmpty()) sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
+    if (!where_.isEmpty())
+        sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
     if (!orderBy_.isEmpty()) {
         const QString dir = descending_ ? QStringLiteral(" DESC") : QString();
         sql += QStringLiteral(" ORDER BY ") + TableCatalog::QuoteName(orderBy_) +
@@ -71,14 +73,16 @@ QString Recordset::selectSql() const {
 }
 
 void Recordset::loadKeys() {
-    if (keysLoaded_) return;
+    if (keysLoaded_)
+        return;
     Statement s(db_.handle(), selectSql());
     s.bindAll(values_);
     keys_.clear();
     const QSet<qint64> added(addedBeforeLoad_.begin(), addedBeforeLoad_.end());
     while (s.step()) {
         const qint64 key = s.int64(0);
-        if (!added.contains(key)) keys_.push_back(key);
+        if (!added.contains(key))
+            keys_.push_back(key);
     }
     keys_.insert(keys_.end(), addedBeforeLoad_.begin(), addedBeforeLoad_.end());
     addedBeforeLoad_.clear();
@@ -107,7 +111,8 @@ void Recordset::loadRow(qint64 key) {
 }
 
 void Recordset::resolvePending() {
-    if (!pendingFirst_) return;
+    if (!pendingFirst_)
+        return;
     pendingFirst_ = false;
     if (keysLoaded_ || !addedBeforeLoad_.empty()) {
         moveFirst();
@@ -136,8 +141,10 @@ void Recordset::settle() {
 }
 
 bool Recordset::isEmpty() {
-    if (keysLoaded_) return keys_.empty();
-    if (!addedBeforeLoad_.empty()) return false;
+    if (keysLoaded_)
+        return keys_.empty();
+    if (!addedBeforeLoad_.empty())
+        return false;
     Statement s(db_.handle(), QStringLiteral("SELECT EXISTS(") + selectSql() + QLatin1Char(')'));
     s.bindAll(values_);
     return !(s.step() && s.int64(0) != 0);
@@ -169,10 +176,12 @@ void Recordset::moveLast() {
 
 void Recordset::moveNext() {
     resolvePending();
-    if (atEnd_) throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
+    if (atEnd_)
+        throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
     const qint64 currentKey = current_ ? current_->at(keyField_).toLongLong() : 0;
     loadKeys();
-    if (position_ < 0) position_ = current_ ? positionOf_.value(currentKey, -1) : -1;
+    if (position_ < 0)
+        position_ = current_ ? positionOf_.value(currentKey, -1) : -1;
     ++position_;
     settle();
 }
@@ -194,7 +203,8 @@ void Recordset::movePrevious() {
 
 int Recordset::fieldIndex(const QString& field) const {
     for (int i = 0; i < fields_.size(); ++i)
-        if (fields_.at(i).compare(field, Qt::CaseInsensitive) == 0) return i;
+        if (fields_.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
     throw Error(kItemNotFound, QStringLiteral("Item not found in this collection: ") + field);
 }
 
@@ -229,15 +239,18 @@ bool Recordset::findFirst(const QString& field, const QVariant& value) {
         const qsizetype orderAt = base.indexOf(QStringLiteral(" ORDER BY "));
         QString sql = orderAt < 0 ? base : base.left(orderAt);
         sql += (where_.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
-        if (orderAt >= 0) sql += base.mid(orderAt);
+        if (orderAt >= 0)
+            sql += base.mid(orderAt);
         Statement s(db_.handle(), sql + QStringLiteral(" LIMIT 1"));
         s.bindAll(values_);
-        if (!isNull) s.bind(int(values_.size()) + 1, value);
+        if (!isNull)
+            s.bind(int(values_.size()) + 1, value);
         hit = s.step();
         found = hit ? s.int64(0) : 0;
     }
     noMatch_ = !hit;
-    if (!hit) return false;
+    if (!hit)
+        return false;
     loadRow(found);
     atEnd_ = false;
     position_ = keysLoaded_ ? positionOf_.value(found, -1) : -1;
@@ -250,12 +263,14 @@ int Recordset::recordCount() {
 }
 
 void Recordset::requireCurrent() const {
-    if (!current_) throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
+    if (!current_)
+        throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
 }
 
 QVariant Recordset::value(const QString& field) {
     const int index = fieldIndex(field);
-    if (mode_ != EditMode::None) return buffer_.at(index);
+    if (mode_ != EditMode::None)
+        return buffer_.at(index);
     resolvePending();
     requireCurrent();
     return current_->at(index);
@@ -298,7 +313,8 @@ void Recordset::setValue(const QString& field, const QVariant& value) {
         throw Error(kUpdateWithoutEdit,
                     QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int index = fieldIndex(field);
-    if (index == keyField_) return; // numbered by the engine
+    if (index == keyField_)
+        return; // numbered by the engine
     checkField(index, value);
     buffer_[index] = value;
     touched_[index] = true;
@@ -313,7 +329,8 @@ void Recordset::update() {
     for (int i = 0; i < fields_.size(); ++i) {
         if (mode_ == EditMode::Add && required_.at(i) && !touched_.at(i) && i != keyField_)
             checkField(i, QVariant());
-        if (!touched_.at(i)) continue;
+        if (!touched_.at(i))
+            continue;
         columns << TableCatalog::QuoteName(fields_.at(i));
         values << buffer_.at(i);
     }
@@ -363,7 +380,8 @@ void Recordset::deleteCurrent() {
                     QStringLiteral("=?"),
                 {key});
     if (keysLoaded_) {
-        if (position_ < 0) position_ = positionOf_.value(key, -1);
+        if (position_ < 0)
+            position_ = positionOf_.value(key, -1);
         if (position_ >= 0) {
             keys_.erase(keys_.begin() + position_);
             positionOf_.clear();

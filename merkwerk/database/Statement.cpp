@@ -15,7 +15,8 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail);
-    if (rc != SQLITE_OK) fail(rc);
+    if (rc != SQLITE_OK)
+        fail(rc);
 }
 
 Statement::~Statement() {
@@ -52,7 +53,8 @@ void Statement::bind(int position, const QVariant& value) {
         }
         }
     }
-    if (rc != SQLITE_OK) fail(rc);
+    if (rc != SQLITE_OK)
+        fail(rc);
 }
 
 void Statement::bindAll(const QVariantList& values) {
@@ -62,8 +64,10 @@ void Statement::bindAll(const QVariantList& values) {
 
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
     sqlite3_reset(stmt_);
     fail(rc);
 }

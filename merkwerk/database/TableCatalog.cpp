@@ -25,7 +25,8 @@ QString declaredType(const FieldDefinition& field) {
 }
 
 QString defaultClause(const FieldDefinition& field) {
-    if (field.DefaultValue.isEmpty()) return {};
+    if (field.DefaultValue.isEmpty())
+        return {};
     if (field.Type == dbText || field.Type == dbMemo)
         return QStringLiteral(" DEFAULT '") +
                QString(field.DefaultValue).replace(QLatin1Char('\''), QStringLiteral("''")) +
@@ -73,11 +74,13 @@ void interpretType(const QString& declared, bool keyColumn, FieldDefinition& fie
 }
 
 QString interpretDefault(const QVariant& value) {
-    if (value.isNull()) return {};
+    if (value.isNull())
+        return {};
     QString text = value.toString().trimmed();
     if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')))
         text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return {};
+    if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return {};
     return text;
 }
 
@@ -101,7 +104,8 @@ QStringList TableNames(Connection& db) {
 int FindTable(Connection& db, const QString& name) {
     const QStringList names = TableNames(db);
     for (int i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
@@ -145,7 +149,8 @@ TableDefinition ReadTable(Connection& db, const QString& name) {
             interpretType(s.text(2),
                           isKey && s.text(2).trimmed().toUpper() == QLatin1String("INTEGER"),
                           field);
-            if (isKey && field.Type == dbLong) keyColumn = field.Name;
+            if (isKey && field.Type == dbLong)
+                keyColumn = field.Name;
             field.Required = s.int64(3) != 0;
             field.DefaultValue = interpretDefault(s.value(4));
             table.Fields.append(field);
@@ -195,7 +200,8 @@ bool StructureMatches(const TableDefinition& definition, const TableDefinition& 
             want.Name != have.Name || want.Required != have.Required || want.Size != have.Size)
             return false;
     }
-    if (actual.IndexCount() != definition.IndexCount()) return false;
+    if (actual.IndexCount() != definition.IndexCount())
+        return false;
     for (int i = 0; i < definition.IndexCount(); ++i) {
         const IndexDefinition& want = definition.Indexes.at(i);
         const IndexDefinition& have = actual.Indexes.at(i);

@@ -26,6 +26,10 @@ struct ExplorerServices {
     std::function<bool(const QString& stored, const QString& name, int style)> password;
     // Writes the texts of the current language into a window's controls.
     std::function<void(QWidget* window)> applyCaptions;
+    // Help of the current language: request (contents, index, help on help, topic).
+    std::function<void(int request, int contextId)> help;
+    // The about box, modal or not.
+    std::function<void(bool modal)> about;
 };
 
 } // namespace mw

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cmath>
 
 namespace mw {
 
@@ -192,6 +193,171 @@ QIcon IconSet::headerIcon(int headerImage) const {
             p.drawEllipse(QRectF(11, 11, 10, 10));
         // 4: no mark, keeps the header texts aligned
     }));
+}
+
+namespace {
+
+void drawPage(QPainter& p, double x, double y, double w, double h) {
+    p.setPen(QPen(QColor(0x55, 0x5f, 0x6b), 1.3));
+    p.setBrush(QColor(0xfd, 0xfd, 0xfd));
+    p.drawRect(QRectF(x, y, w, h));
+    p.setPen(QPen(QColor(0x9a, 0xa5, 0xb1), 1.2));
+    for (double ly = y + 5; ly < y + h - 3; ly += 4)
+        p.drawLine(QPointF(x + 3, ly), QPointF(x + w - 3, ly));
+}
+
+void drawArrow(QPainter& p, bool up) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2e, 0x7d, 0x32));
+    if (up)
+        p.drawPolygon(QPolygonF({QPointF(22, 4), QPointF(30, 14), QPointF(25, 14), QPointF(25, 28),
+                                 QPointF(19, 28), QPointF(19, 14), QPointF(14, 14)}));
+    else
+        p.drawPolygon(QPolygonF({QPointF(22, 28), QPointF(30, 18), QPointF(25, 18), QPointF(25, 4),
+                                 QPointF(19, 4), QPointF(19, 18), QPointF(14, 18)}));
+}
+
+void drawLetters(QPainter& p, bool reversed) {
+    QFont f;
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x33, 0x33, 0x33));
+    p.drawText(QRectF(1, 2, 13, 13), Qt::AlignCenter,
+               reversed ? QStringLiteral("Z") : QStringLiteral("A"));
+    p.drawText(QRectF(1, 17, 13, 13), Qt::AlignCenter,
+               reversed ? QStringLiteral("A") : QStringLiteral("Z"));
+}
+
+void drawViewGrid(QPainter& p, int view) {
+    p.setPen(Qt::NoPen);
+    const QColor box(0x3b, 0x6e, 0xa8), line(0x7a, 0x86, 0x92);
+    switch (view) {
+    case 0:
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(box);
+            p.drawRect(QRectF(4 + (i % 2) * 14, 4 + (i / 2) * 14, 10, 10));
+        }
+        break;
+    case 1:
+        for (int i = 0; i < 6; ++i) {
+            p.setBrush(box);
+            p.drawRect(QRectF(3 + (i % 2) * 15, 5 + (i / 2) * 8, 5, 5));
+            p.setBrush(line);
+            p.drawRect(QRectF(10 + (i % 2) * 15, 7 + (i / 2) * 8, 5, 1.8));
+        }
+        break;
+    case 2:
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(box);
+            p.drawRect(QRectF(4, 4 + i * 7, 5, 5));
+            p.setBrush(line);
+            p.drawRect(QRectF(12, 5.5 + i * 7, 16, 2));
+        }
+        break;
+    default:
+        p.setBrush(QColor(0xc9, 0xd3, 0xdd));
+        p.drawRect(QRectF(3, 4, 26, 5));
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(box);
+            p.drawRect(QRectF(3, 12 + i * 6, 4, 4));
+            p.setBrush(line);
+            p.drawRect(QRectF(9, 13 + i * 6, 8, 2));
+            p.drawRect(QRectF(20, 13 + i * 6, 9, 2));
+        }
+    }
+}
+
+void drawToolPicture(QPainter& p, const QString& name) {
+    if (name == QLatin1String("mnuWebBrowser")) {
+        drawGlobe(p);
+    } else if (name == QLatin1String("mnuEmailPrograms")) {
+        drawContact(p);
+    } else if (name == QLatin1String("mnuEdit_1")) { // cut
+        p.setPen(QPen(QColor(0x44, 0x44, 0x44), 2.0));
+        p.drawLine(QPointF(10, 4), QPointF(21, 21));
+        p.drawLine(QPointF(22, 4), QPointF(11, 21));
+        p.setPen(QPen(QColor(0xc0, 0x39, 0x2b), 2.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(5, 20, 8, 8));
+        p.drawEllipse(QRectF(19, 20, 8, 8));
+    } else if (name == QLatin1String("mnuEdit_2")) { // copy
+        drawPage(p, 4, 3, 16, 20);
+        drawPage(p, 12, 9, 16, 20);
+    } else if (name == QLatin1String("mnuEdit_3")) { // paste
+        p.setPen(QPen(QColor(0x6b, 0x4b, 0x00), 1.3));
+        p.setBrush(QColor(0xc8, 0x9b, 0x5a));
+        p.drawRoundedRect(QRectF(4, 5, 18, 24), 2, 2);
+        p.setBrush(QColor(0x88, 0x88, 0x88));
+        p.drawRect(QRectF(9, 3, 8, 4));
+        drawPage(p, 13, 11, 15, 18);
+    } else if (name == QLatin1String("mnuEdit_4")) { // delete
+        p.setPen(QPen(QColor(0xc6, 0x28, 0x28), 4.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(7, 7), QPointF(25, 25));
+        p.drawLine(QPointF(25, 7), QPointF(7, 25));
+    } else if (name == QLatin1String("tbButton_9")) { // new
+        drawPage(p, 5, 6, 18, 23);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf5, 0xb0, 0x0b));
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 ? 3.0 : 7.0, a = M_PI / 5 * i - M_PI / 2;
+            star << QPointF(24 + r * std::cos(a), 8 + r * std::sin(a));
+        }
+        p.drawPolygon(star);
+    } else if (name == QLatin1String("mnuProperties")) {
+        drawPage(p, 6, 3, 20, 26);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x3b, 0x6e, 0xa8));
+        p.drawEllipse(QRectF(18, 18, 11, 11));
+    } else if (name == QLatin1String("tbButton_11")) { // go
+        drawGlobe(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2e, 0x7d, 0x32));
+        p.drawPolygon(QPolygonF({QPointF(16, 17), QPointF(24, 17), QPointF(24, 13), QPointF(31, 22),
+                                 QPointF(24, 31), QPointF(24, 27), QPointF(16, 27)}));
+    } else if (name == QLatin1String("tbButton_12")) { // mail to
+        drawContact(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2e, 0x7d, 0x32));
+        p.drawPolygon(QPolygonF({QPointF(14, 20), QPointF(22, 20), QPointF(22, 16), QPointF(30, 24),
+                                 QPointF(22, 32), QPointF(22, 28), QPointF(14, 28)}));
+    } else if (name == QLatin1String("mnuFind")) {
+        p.setPen(QPen(QColor(0x44, 0x44, 0x44), 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(19, 19), QPointF(28, 28));
+        p.setPen(QPen(QColor(0x44, 0x44, 0x44), 2.2));
+        p.setBrush(QColor(0xd6, 0xea, 0xfb));
+        p.drawEllipse(QRectF(4, 4, 17, 17));
+    } else if (name.startsWith(QLatin1String("mnuView_"))) {
+        drawViewGrid(p, name.mid(8).toInt());
+    } else if (name == QLatin1String("tbButton_21") || name == QLatin1String("tbButton_22")) {
+        const bool descending = name.endsWith(QLatin1String("22"));
+        drawLetters(p, descending);
+        drawArrow(p, false);
+    } else if (name == QLatin1String("mnuHelp_Info")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1f, 0x5f, 0xa8));
+        p.drawEllipse(QRectF(3, 3, 26, 26));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(14, 7, 4.5, 4.5));
+        p.drawRect(QRectF(14, 14, 4.5, 11));
+    }
+}
+
+} // namespace
+
+QIcon IconSet::toolIcon(const QString& actionName) const {
+    static const QStringList known = {
+        "mnuWebBrowser", "mnuEmailPrograms", "mnuEdit_1",     "mnuEdit_2",   "mnuEdit_3",
+        "mnuEdit_4",     "tbButton_9",       "mnuProperties", "tbButton_11", "tbButton_12",
+        "mnuFind",       "mnuView_0",        "mnuView_1",     "mnuView_2",   "mnuView_3",
+        "tbButton_21",   "tbButton_22",      "mnuHelp_Info"};
+    if (!known.contains(actionName))
+        return {};
+    QIcon icon;
+    for (int size : {16, 24, 32})
+        icon.addPixmap(render(size, [&](QPainter& p) { drawToolPicture(p, actionName); }));
+    return icon;
 }
 
 } // namespace mw

@@ -14,6 +14,8 @@ public:
     QIcon icon(int imageNo) const;
     QIcon treeIcon(int imageNo) const;       // image with image + 1 as its selected form
     QIcon headerIcon(int headerImage) const; // 1 ascending, 2 descending, 3, 4 plain marks
+    // Toolbar pictures by command name; a null icon for names without one.
+    QIcon toolIcon(const QString& actionName) const;
 
 private:
     IconSet();

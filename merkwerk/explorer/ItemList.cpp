@@ -21,7 +21,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(100);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(100);
         return editor;
     }
 };
@@ -63,10 +64,12 @@ void ItemList::wire(QAbstractItemView* view) {
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!oneClick_ && index.isValid()) emit rowActivated(index.row());
+        if (!oneClick_ && index.isValid())
+            emit rowActivated(index.row());
     });
     connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (oneClick_ && index.isValid()) emit rowActivated(index.row());
+        if (oneClick_ && index.isValid())
+            emit rowActivated(index.row());
     });
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
         const QModelIndex index = view->indexAt(pos);
@@ -112,9 +115,11 @@ void ItemList::setViewMode(int view) {
     default:
         break;
     }
-    if (view != 3) icons_->setResizeMode(QListView::Adjust);
+    if (view != 3)
+        icons_->setResizeMode(QListView::Adjust);
     setCurrentWidget(view == 3 ? static_cast<QWidget*>(details_) : icons_);
-    if (hadFocus) currentView()->setFocus();
+    if (hadFocus)
+        currentView()->setFocus();
 }
 
 void ItemList::setArrange(bool on) {
@@ -127,9 +132,13 @@ void ItemList::listStylesApplied() {
     oneClick_ = icons_->property(kOneClickActivateProperty).toBool() &&
                 !icons_->property(kTwoClickActivateProperty).toBool();
     const bool grid = details_->property(kGridLinesProperty).toBool();
+    // Styling the items takes the selection look with it, so it is given back.
     details_->setStyleSheet(grid ? QStringLiteral("QTreeView::item { border-right: 1px solid "
-                                                  "palette(mid); border-bottom: 1px solid "
-                                                  "palette(mid); }")
+                                                  "palette(midlight); border-bottom: 1px solid "
+                                                  "palette(midlight); }"
+                                                  "QTreeView::item:selected { background: "
+                                                  "palette(highlight); color: "
+                                                  "palette(highlighted-text); }")
                                  : QString());
 }
 
@@ -139,7 +148,8 @@ int ItemList::rowCount() const {
 
 int ItemList::currentRow() const {
     const QModelIndex current = selectionModel()->currentIndex();
-    if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), {})) return -1;
+    if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), {}))
+        return -1;
     return current.row();
 }
 
@@ -168,7 +178,8 @@ void ItemList::selectOnly(int row) {
 
 void ItemList::startRename() {
     const int row = currentRow();
-    if (row >= 0) currentView()->edit(model_->index(row, 0));
+    if (row >= 0)
+        currentView()->edit(model_->index(row, 0));
 }
 
 bool ItemList::hasListFocus() const {
@@ -181,10 +192,12 @@ void ItemList::focusList() {
 
 bool ItemList::eventFilter(QObject* watched, QEvent* event) {
     auto* view = qobject_cast<QAbstractItemView*>(watched);
-    if (!view && watched->parent()) view = qobject_cast<QAbstractItemView*>(watched->parent());
+    if (!view && watched->parent())
+        view = qobject_cast<QAbstractItemView*>(watched->parent());
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (watched == icons_ || watched == details_) emit listFocused();
+        if (watched == icons_ || watched == details_)
+            emit listFocused();
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -194,7 +207,8 @@ bool ItemList::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                if (currentRow() >= 0) emit rowActivated(currentRow());
+                if (currentRow() >= 0)
+                    emit rowActivated(currentRow());
                 return true;
             }
         }
@@ -211,7 +225,8 @@ bool ItemList::eventFilter(QObject* watched, QEvent* event) {
         if (view && watched == view->viewport() && view->property(kTrackSelectProperty).toBool()) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex index = view->indexAt(mouse->position().toPoint());
-            if (index.isValid() && mouse->buttons() == Qt::NoButton) selectOnly(index.row());
+            if (index.isValid() && mouse->buttons() == Qt::NoButton)
+                selectOnly(index.row());
         }
         break;
     default:

@@ -16,7 +16,8 @@ void ItemListModel::setRows(std::vector<Row> rows) {
 
 int ItemListModel::findKey(const QString& key) const {
     for (size_t r = 0; r < rows_.size(); ++r)
-        if (rows_[r].key == key) return int(r);
+        if (rows_[r].key == key)
+            return int(r);
     return -1;
 }
 
@@ -28,13 +29,15 @@ void ItemListModel::setText(int r, int column, const QString& text) {
 }
 
 void ItemListModel::setHeaderText(int column, const QString& text) {
-    if (column < 0 || column >= headers_.size()) return;
+    if (column < 0 || column >= headers_.size())
+        return;
     headers_[column] = text;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void ItemListModel::setHeaderImage(int column, int headerImage) {
-    if (column < 0 || column >= headers_.size()) return;
+    if (column < 0 || column >= headers_.size())
+        return;
     headerImages_[column] = headerImage;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
@@ -48,7 +51,8 @@ int ItemListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
     const Row& row = rows_[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
@@ -68,8 +72,10 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= headers_.size()) return {};
-    if (role == Qt::DisplayRole) return headers_.at(section);
+    if (orientation != Qt::Horizontal || section < 0 || section >= headers_.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return headers_.at(section);
     if (role == Qt::DecorationRole && headerImages_.at(section) > 0)
         return IconSet::instance().headerIcon(headerImages_.at(section));
     return {};
@@ -77,12 +83,14 @@ QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags ItemListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == 0) f |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+    if (index.isValid() && index.column() == 0)
+        f |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
     return f;
 }
 
 bool ItemListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.column() != 0) return false;
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0)
+        return false;
     emit renameRequested(index.row(), value.toString());
     return true;
 }

@@ -6,8 +6,8 @@
 #include "ItemListModel.h"
 #include "database/ProgramDatabase.h"
 #include "platform/Prompter.h"
-#include "shell/core/ErrorReporter.h"
 #include "shell/captions/ListViewStyles.h"
+#include "shell/core/ErrorReporter.h"
 #include "shell/core/ProgramPaths.h"
 #include "shell/settings/CIni.h"
 #include "texts/Texts.h"
@@ -15,9 +15,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QListView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -36,6 +36,7 @@ frmMain::frmMain(ExplorerServices services, QWidget* parent)
     setMinimumSize(240, 240);
     resize(860, 560);
     buildWindow();
+    buildCommands();
     connectSettings();
 }
 
@@ -66,10 +67,12 @@ void frmMain::buildWindow() {
     statusBar()->setSizeGripEnabled(true);
 
     connect(tsActivePart, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index < 0) return;
+        if (index < 0)
+            return;
         s_.reporter.guard(QStringLiteral("frmMain.tsActivePart_Click"), [&] {
             s_.ini.setActivePart(index + 1);
-            if (!started_) return;
+            if (!started_)
+                return;
             QTreeWidget* shown = tree(index + 1);
             NodeClick(index + 1, shown->currentItem());
             shown->setFocus();
@@ -90,6 +93,7 @@ QWidget* frmMain::buildPart(int part) {
     splitter->setObjectName(QStringLiteral("picSplitter_%1").arg(part));
     splitter->setChildrenCollapsible(false);
     connect(splitter, &QSplitter::splitterMoved, this, [this, part] { onSplitterMoved(part); });
+    splitter->installEventFilter(this); // its own size changes place the handle
     picSplitter[part] = splitter;
     layout->addWidget(splitter);
 
@@ -165,7 +169,8 @@ QWidget* frmMain::buildPart(int part) {
             [this, part](QTreeWidgetItem* node) { onNodeCollapsed(part, node); });
     connect(treeView, &QTreeWidget::itemDoubleClicked, this,
             [this, part](QTreeWidgetItem* node) { onTreeActivated(part, node); });
-    if (sites) connect(treeView, &QTreeWidget::itemExpanded, this, &frmMain::onTopicExpanded);
+    if (sites)
+        connect(treeView, &QTreeWidget::itemExpanded, this, &frmMain::onTopicExpanded);
 
     connect(itemList, &ItemList::rowPressed, this,
             [this](int row, Qt::MouseButton) { MouseDownItem = row; });
@@ -193,10 +198,12 @@ void frmMain::connectSettings() {
         lvMails->setArrange(on);
     });
     connect(&s_.ini, &CIni::sortKeyChanged, this, [this] {
-        if (started_ && !batchingSort_) ShowFiles();
+        if (started_ && !batchingSort_)
+            ShowFiles();
     });
     connect(&s_.ini, &CIni::sortOrderChanged, this, [this] {
-        if (started_ && !batchingSort_) ShowFiles();
+        if (started_ && !batchingSort_)
+            ShowFiles();
         applyHeaderImages();
     });
     connect(&s_.ini, &CIni::listStylesChanged, this, &frmMain::applyListStyles);
@@ -279,16 +286,14 @@ int frmMain::activePart() const {
 QString frmMain::MainTitle() const {
     QString title = QStringLiteral("Merkwerk ") + VersionText() + QStringLiteral(" - ");
     const QTreeWidgetItem* node = currentFolder(activePart());
-    if (!node) return title;
-    if (!s_.ini.FullPath()) return title + node->text(0);
+    if (!node)
+        return title;
+    if (!s_.ini.FullPath())
+        return title + node->text(0);
     QStringList path;
     for (const QTreeWidgetItem* n = node; n; n = n->parent())
         path.prepend(n->text(0));
     return title + path.join(QLatin1Char('\\'));
-}
-
-void frmMain::Control_Tower() {
-    if (onControlTower) onControlTower();
 }
 
 void frmMain::Refresh() {
@@ -312,9 +317,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize &&
+        (watched == picSplitter[1] || watched == picSplitter[2]) && !isMinimized())
+        applySplitFactor();
     if (event->type() == QEvent::FocusIn && (watched == tvTopics || watched == tvGroups)) {
         const int part = watched == tvTopics ? 1 : 2;
-        if (started_) NodeClick(part, tree(part)->currentItem());
+        if (started_)
+            NodeClick(part, tree(part)->currentItem());
     }
     return QMainWindow::eventFilter(watched, event);
 }

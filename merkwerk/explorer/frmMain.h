@@ -3,9 +3,11 @@
 #include "ExplorerServices.h"
 #include "shell/captions/MainCaptionHooks.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QSystemTrayIcon;
@@ -18,7 +20,11 @@ class QStackedWidget;
 
 namespace mw {
 
+class CommandSurface;
+class InfoBar;
 class ItemList;
+class KeyFilter;
+enum class NodeKind;
 struct FolderSnapshot;
 
 // The explorer: per part a folder tree and an item list, one part shown at a time.
@@ -64,11 +70,21 @@ public:
     std::function<void(const QString& key)> onGo;
     std::function<void(const QString& key)> onMailTo;
     std::function<void()> onControlTower;
+    // Whether the part's internal clipboard holds entries or folders.
+    std::function<bool(int part)> clipboardFilled;
 
     // The parts of the captions that need the trees and lists.
     void relabelTreeNodes(const QString& recycleBin, const QString& mailRoot) override;
     std::optional<QString> currentFolderText(int part) override;
     void relabelFolderRows(int part, const QString& folderText) override;
+    QAction* toolbarButton(int index) override;
+
+    CommandSurface* commands() const { return surface_; }
+    InfoBar* infoBar() const { return info_; }
+    // Runs a command by its name, as menus, toolbar and keys do.
+    void runCommand(const QString& name);
+    // Hooks for commands of other windows, by command name; unset ones do nothing.
+    QHash<QString, std::function<void()>> commandHandlers;
 
 signals:
     void closing();
@@ -86,6 +102,15 @@ private:
     void applyListStyles();
     void applyHeaderImages();
 
+    void buildCommands();
+    void connectCommandMarks();
+    bool selectedIsEntry(QWidget* control) const;
+    NodeKind nodeKind(const QTreeWidgetItem* node) const;
+    NodeKind rowKind(int part, int row) const;
+    void showContextMenu(int part, QWidget* source, const QPoint& globalPos, int row);
+    void startRename();
+    void openSelected(bool viaMenu);
+    QString selectedEntryKey() const;
     void onSplitterMoved(int part);
     void buildTrayIcon();
 
@@ -120,6 +145,9 @@ private:
     bool batchingSort_ = false;
     bool SplitterDragging = false;
     QSystemTrayIcon* trayIcon_ = nullptr;
+    CommandSurface* surface_ = nullptr;
+    KeyFilter* keys_ = nullptr;
+    InfoBar* info_ = nullptr;
 
 public:
     // Controls, named as everywhere else in the program.

@@ -1,6 +1,8 @@
 // The window frame: splitter position, hiding to the notification area.
-#include "IconSet.h"
 #include "ExplorerKeys.h"
+#include "IconSet.h"
+#include "commands/CommandSurface.h"
+#include "commands/InfoBar.h"
 #include "frmMain.h"
 #include "shell/core/ProgramPaths.h"
 #include "shell/settings/CIni.h"
@@ -27,7 +29,8 @@ void frmMain::applySplitFactor() {
         const int total = splitter->width() - splitter->handleWidth();
         if (total <= 2 * kMinimumPane)
             continue;
-        const int left = std::clamp(int(total * s_.ini.SplitFactor()), kMinimumPane, total - kMinimumPane);
+        const int left =
+            std::clamp(int(total * s_.ini.SplitFactor()), kMinimumPane, total - kMinimumPane);
         const QSignalBlocker block(splitter);
         splitter->setSizes({left, total - left});
     }
@@ -43,9 +46,8 @@ void frmMain::onSplitterMoved(int part) {
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
+    // The splitters follow when their own size changes (see eventFilter).
     QMainWindow::resizeEvent(event);
-    if (!isMinimized())
-        applySplitFactor();
 }
 
 void frmMain::buildTrayIcon() {
@@ -54,32 +56,7 @@ void frmMain::buildTrayIcon() {
     trayIcon_ = new QSystemTrayIcon(IconSet::instance().icon(imgRoot), this);
     trayIcon_->setObjectName(QStringLiteral("picTrayIcon"));
     trayIcon_->setToolTip(QStringLiteral("Merkwerk ") + VersionText());
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("pmnu_TrayIcon"));
-    QAction* info = menu->addAction(QStringLiteral("&Info"));
-    info->setObjectName(QStringLiteral("mnuTRAY_Info"));
-    QAction* quit = menu->addAction(s_.texts.ResString(104));
-    quit->setObjectName(QStringLiteral("mnuTRAY_Quit"));
-    menu->addSeparator();
-    QAction* show = menu->addAction(s_.texts.ResString(153));
-    show->setObjectName(QStringLiteral("mnuTRAY_Show"));
-    menu->setDefaultAction(show);
-    connect(info, &QAction::triggered, this, [this] {
-        if (onTrayInfo)
-            onTrayInfo();
-    });
-    connect(quit, &QAction::triggered, this, [this] {
-        ShowFromTray();
-        if (onTrayQuit)
-            onTrayQuit();
-        else
-            close();
-    });
-    connect(show, &QAction::triggered, this, &frmMain::ShowFromTray);
-    connect(&s_.ini, &CIni::languageChanged, menu, [this, quit, show] {
-        quit->setText(s_.texts.ResString(104));
-        show->setText(s_.texts.ResString(153));
-    });
+    QMenu* menu = surface_->menu(QStringLiteral("pmnu_TrayIcon"));
     trayIcon_->setContextMenu(menu);
     connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -91,11 +68,11 @@ void frmMain::buildTrayIcon() {
 void frmMain::HideToTray() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // Nowhere to hide to: keep the program reachable from the task bar.
-        statusBar()->showMessage(s_.ini.Language() == 2
-                                     ? QStringLiteral("Der Desktop hat keinen Infobereich: das "
-                                                      "Fenster wird nur minimiert.")
-                                     : QStringLiteral("The desktop has no notification area: the "
-                                                      "window is only minimized."));
+        info_->InfoBarText(s_.ini.Language() == 2
+                               ? QStringLiteral("Der Desktop hat keinen Infobereich: das "
+                                                "Fenster wird nur minimiert.")
+                               : QStringLiteral("The desktop has no notification area: the "
+                                                "window is only minimized."));
         showMinimized();
         return;
     }

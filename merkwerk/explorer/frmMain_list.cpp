@@ -65,7 +65,8 @@ void frmMain::ShowFiles() {
             else
                 fillMailList(folder, descending);
         }
-        if (l->rowCount() > 0) l->selectOnly(0);
+        if (l->rowCount() > 0)
+            l->selectOnly(0);
         if (current)
             (part == 1 ? lblSites : lbleMails)->setText(s_.texts.ResString(24, current->text(0)));
     });
@@ -135,17 +136,22 @@ void frmMain::fillMailList(qint64 folder, bool descending) {
 
 void frmMain::onListActivated(int part, int row) {
     ItemList* l = list(part);
-    if (l->rowCount() == 0) return;
+    if (l->rowCount() == 0)
+        return;
     // Enter takes the selected row as the pressed one.
-    if (MouseDownItem < 0) MouseDownItem = l->currentRow();
-    if (MouseDownItem < 0 || l->currentRow() < 0) return;
+    if (MouseDownItem < 0)
+        MouseDownItem = l->currentRow();
+    if (MouseDownItem < 0 || l->currentRow() < 0)
+        return;
     MouseDownItem = -1;
     OpeningItem = true;
     const QString key = l->rowKey(row);
     if (key.startsWith(SitePrefix)) {
-        if (onGo) onGo(key);
+        if (onGo)
+            onGo(key);
     } else if (key.startsWith(EmailPrefix)) {
-        if (onMailTo) onMailTo(key);
+        if (onMailTo)
+            onMailTo(key);
     } else if (IsFolderKey(key)) {
         openFolderRow(part, key);
     }
@@ -154,16 +160,20 @@ void frmMain::onListActivated(int part, int row) {
 
 void frmMain::openFolderRow(int part, const QString& key) {
     QTreeWidgetItem* current = currentFolder(part);
-    if (!current) return;
+    if (!current)
+        return;
     QTreeWidgetItem* node = nullptr;
     for (int i = 0; i < current->childCount() && !node; ++i)
-        if (current->child(i)->data(0, KeyRole).toString() == key) node = current->child(i);
-    if (!node) return;
+        if (current->child(i)->data(0, KeyRole).toString() == key)
+            node = current->child(i);
+    if (!node)
+        return;
     QTreeWidget* tv = tree(part);
     tv->setFocus();
     tv->setCurrentItem(node); // runs the node-click rule, which may ask for the password
     if (currentFolder(part) == node) {
-        if (part == 1) ExpandHandled = true;
+        if (part == 1)
+            ExpandHandled = true;
         node->setExpanded(true);
         ExpandHandled = false;
     }
@@ -173,14 +183,16 @@ void frmMain::openFolderRow(int part, const QString& key) {
 void frmMain::onListRenamed(int part, int row, const QString& newName) {
     ItemList* l = list(part);
     const QString key = l->rowKey(row);
-    if (newName.isEmpty() || key.isEmpty()) return; // the old text stays
+    if (newName.isEmpty() || key.isEmpty())
+        return; // the old text stays
     const bool folder = IsFolderKey(key);
     const int table =
         part == 1 ? (folder ? tblSiteFolders : tblSites) : (folder ? tblEmailFolders : tblEmails);
     s_.reporter.guard(
         QStringLiteral("frmMain.lv%1_AfterLabelEdit").arg(part == 1 ? "Sites" : "Mails"), [&] {
             Recordset& rs = s_.db.cursor(table);
-            if (!rs.findFirst(QStringLiteral("Index"), KeyNumber(key))) return;
+            if (!rs.findFirst(QStringLiteral("Index"), KeyNumber(key)))
+                return;
             rs.edit();
             rs.setValue(QStringLiteral("Name"), newName);
             rs.update();

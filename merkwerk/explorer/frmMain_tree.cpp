@@ -31,14 +31,16 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(100);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(100);
         return editor;
     }
     void setModelData(QWidget* editor, QAbstractItemModel*,
                       const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
         QTreeWidgetItem* node = tree_->itemFromIndex(index);
-        if (line && node) commit_(node, line->text());
+        if (line && node)
+            commit_(node, line->text());
     }
 
 private:
@@ -72,15 +74,18 @@ QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const QString& key, c
     node->setData(0, KeyRole, key);
     node->setData(0, ImageRole, image);
     node->setIcon(0, IconSet::instance().treeIcon(image));
-    if (key != RootKey && key != RecycleKey) node->setFlags(node->flags() | Qt::ItemIsEditable);
+    if (key != RootKey && key != RecycleKey)
+        node->setFlags(node->flags() | Qt::ItemIsEditable);
     return node;
 }
 
 void frmMain::ShowFolders(int part) {
     WaitCursor wait;
     s_.reporter.guard(QStringLiteral("frmMain.ShowFolders"), [&] {
-        if (part == 0 || part == 1) rebuildTree(1);
-        if (part == 0 || part == 2) rebuildTree(2);
+        if (part == 0 || part == 1)
+            rebuildTree(1);
+        if (part == 0 || part == 2)
+            rebuildTree(2);
     });
     ShowFiles();
 }
@@ -159,7 +164,8 @@ QTreeWidgetItem* frmMain::findNode(int part, const QString& key) const {
     while (!pending.empty()) {
         QTreeWidgetItem* node = pending.back();
         pending.pop_back();
-        if (keyOf(node) == key) return node;
+        if (keyOf(node) == key)
+            return node;
         for (int i = node->childCount() - 1; i >= 0; --i)
             pending.push_back(node->child(i));
     }
@@ -178,7 +184,8 @@ void frmMain::selectNodeQuietly(int part, QTreeWidgetItem* node) {
 }
 
 void frmMain::onTreeCurrentChanged(int part, QTreeWidgetItem* node) {
-    if (quietSelection_ || !node || !started_) return;
+    if (quietSelection_ || !node || !started_)
+        return;
     NodeClick(part, node);
 }
 
@@ -191,7 +198,8 @@ bool frmMain::askFolderPassword(QTreeWidgetItem* node) {
 }
 
 void frmMain::NodeClick(int part, QTreeWidgetItem* node) {
-    if (!node) return;
+    if (!node)
+        return;
     s_.reporter.guard(part == 1 ? QStringLiteral("frmMain.tvTopics_NodeClick")
                                 : QStringLiteral("frmMain.tvGroups_NodeClick"),
                       [&] {
@@ -232,20 +240,24 @@ void frmMain::onTopicExpanded(QTreeWidgetItem* node) {
         ExpandHandled = false;
         return;
     }
-    if (imageOf(node) != imgProtectedFolder) return;
+    if (imageOf(node) != imgProtectedFolder)
+        return;
     const QSignalBlocker block(tvTopics);
     node->setExpanded(false);
     const QTreeWidgetItem* selected = tvTopics->currentItem();
-    if (selected && selected->text(0) != node->text(0) && !askFolderPassword(node)) return;
+    if (selected && selected->text(0) != node->text(0) && !askFolderPassword(node))
+        return;
     node->setExpanded(true);
 }
 
 void frmMain::onNodeCollapsed(int part, QTreeWidgetItem* node) {
-    if (started_) NodeClick(part, node);
+    if (started_)
+        NodeClick(part, node);
 }
 
 void frmMain::onTreeActivated(int part, QTreeWidgetItem* node) {
-    if (!node || !isEntryNode(part, node)) return;
+    if (!node || !isEntryNode(part, node))
+        return;
     if (part == 1 && onGo)
         onGo(keyOf(node));
     else if (part == 2 && onMailTo)
@@ -253,7 +265,8 @@ void frmMain::onTreeActivated(int part, QTreeWidgetItem* node) {
 }
 
 void frmMain::onTreeRenamed(int part, QTreeWidgetItem* node, const QString& newName) {
-    if (newName.isEmpty() || newName == node->text(0)) return; // the old text stays
+    if (newName.isEmpty() || newName == node->text(0))
+        return; // the old text stays
     const QString key = keyOf(node);
     const bool folder = IsFolderKey(key);
     const int table =
@@ -261,13 +274,15 @@ void frmMain::onTreeRenamed(int part, QTreeWidgetItem* node, const QString& newN
     const bool stored = s_.reporter.guard(
         QStringLiteral("frmMain.tv%1_AfterLabelEdit").arg(part == 1 ? "Topics" : "Groups"), [&] {
             Recordset& rs = s_.db.cursor(table);
-            if (!rs.findFirst(QStringLiteral("Index"), KeyNumber(key))) return;
+            if (!rs.findFirst(QStringLiteral("Index"), KeyNumber(key)))
+                return;
             rs.edit();
             rs.setValue(QStringLiteral("Name"), newName); // as typed, not trimmed
             rs.update();
             node->setText(0, newName);
         });
-    if (!stored) return;
+    if (!stored)
+        return;
     if (folder) {
         if (node == currentFolder(part))
             (part == 1 ? lblSites : lbleMails)->setText(s_.texts.ResString(24, newName));
@@ -275,14 +290,17 @@ void frmMain::onTreeRenamed(int part, QTreeWidgetItem* node, const QString& newN
     }
     ItemList* l = list(part);
     const int row = l->model()->findKey(key);
-    if (row >= 0) l->model()->setName(row, newName);
-    if (node == currentFolder(part)) setWindowTitle(MainTitle());
+    if (row >= 0)
+        l->model()->setName(row, newName);
+    if (node == currentFolder(part))
+        setWindowTitle(MainTitle());
 }
 
 void frmMain::GoUp(int part) {
     QTreeWidget* tv = tree(part);
     QTreeWidgetItem* selected = tv->currentItem();
-    if (!selected || keyOf(selected) == RootKey || !selected->parent()) return;
+    if (!selected || keyOf(selected) == RootKey || !selected->parent())
+        return;
     tv->setFocus();
     tv->setCurrentItem(selected->parent());
     list(part)->focusList();

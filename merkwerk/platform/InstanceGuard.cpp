@@ -25,7 +25,8 @@ InstanceGuard::InstanceGuard(const QString& dataFolder, QObject* parent)
 InstanceGuard::~InstanceGuard() = default;
 
 bool InstanceGuard::acquire() {
-    if (!lock_->tryLock(0)) return false;
+    if (!lock_->tryLock(0))
+        return false;
     listen();
     return true;
 }
@@ -34,11 +35,13 @@ void InstanceGuard::listen() {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(serverName_); // left over from a crashed run
-    if (!server_->listen(serverName_)) return;
+    if (!server_->listen(serverName_))
+        return;
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().startsWith(kRaise)) emit raiseRequested();
+                if (socket->readAll().startsWith(kRaise))
+                    emit raiseRequested();
                 socket->disconnectFromServer();
             });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -49,7 +52,8 @@ void InstanceGuard::listen() {
 bool InstanceGuard::raiseRunningInstance() {
     QLocalSocket socket;
     socket.connectToServer(serverName_);
-    if (!socket.waitForConnected(1000)) return false;
+    if (!socket.waitForConnected(1000))
+        return false;
     socket.write(kRaise);
     socket.waitForBytesWritten(1000);
     socket.waitForDisconnected(500);

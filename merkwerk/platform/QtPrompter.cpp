@@ -68,7 +68,8 @@ MsgAnswer QtPrompter::messageBox(const QString& text, const QString& title, MsgI
         box.setDefaultButton(QMessageBox::Yes);
     const int result = box.exec();
     // Closing a Yes/No box by its frame counts as No.
-    if (buttons == MsgButtons::YesNo && result != QMessageBox::Yes) return MsgAnswer::No;
+    if (buttons == MsgButtons::YesNo && result != QMessageBox::Yes)
+        return MsgAnswer::No;
     return toAnswer(result);
 }
 
@@ -77,7 +78,8 @@ std::optional<QString> QtPrompter::inputBox(const QString& prompt, const QString
     bool ok = false;
     const QString answer = QInputDialog::getText(
         parent_, title, prompt, masked ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return answer;
 }
 
@@ -89,7 +91,8 @@ QString QtPrompter::saveFile(const FileDialogRequest& r) {
     QFileDialog dialog(parent_, r.title, r.startPath, r.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(r.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
     return dialog.selectedFiles().first();
 }
 

@@ -18,7 +18,8 @@ bool SystemDesktop::openWithSystem(const QString& target) {
 
 bool SystemDesktop::startProcess(const QString& commandLine) {
     QStringList parts = QProcess::splitCommand(commandLine);
-    if (parts.isEmpty()) return false;
+    if (parts.isEmpty())
+        return false;
     const QString program = parts.takeFirst();
     return QProcess::startDetached(program, parts);
 }
@@ -31,13 +32,15 @@ PlatformVersion LinuxSystemInfo::platformVersion() {
     PlatformVersion version;
     version.platformId = 2;
     utsname name{};
-    if (uname(&name) == 0) std::sscanf(name.release, "%d.%d", &version.major, &version.minor);
+    if (uname(&name) == 0)
+        std::sscanf(name.release, "%d.%d", &version.major, &version.minor);
     return version;
 }
 
 std::optional<DiskGeometry> LinuxSystemInfo::diskGeometry(const QString& root) {
     struct statvfs fs {};
-    if (statvfs(root.toLocal8Bit().constData(), &fs) != 0) return std::nullopt;
+    if (statvfs(root.toLocal8Bit().constData(), &fs) != 0)
+        return std::nullopt;
     return DiskGeometry{1, fs.f_frsize, fs.f_bavail};
 }
 

@@ -20,7 +20,8 @@ void ErrorReporter::report(const QString& procedure, int number, const QString& 
                             QStringLiteral("Do you want to continue ?");
     const MsgAnswer answer =
         prompter_.messageBox(message, text_(kTextError), MsgIcon::Question, MsgButtons::YesNo);
-    if (answer != MsgAnswer::Yes) terminator_.endProgram(1);
+    if (answer != MsgAnswer::Yes)
+        terminator_.endProgram(1);
 }
 
 } // namespace mw

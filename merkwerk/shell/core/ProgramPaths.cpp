@@ -10,7 +10,8 @@ namespace mw {
 QString VersionText() {
     constexpr int major = 4, minor = 0, revision = 0;
     QString text = QString::number(major) + QLatin1Char('.') + QString::number(minor);
-    if (revision != 0) text += QString::number(revision);
+    if (revision != 0)
+        text += QString::number(revision);
     return text;
 }
 
@@ -23,9 +24,11 @@ QString ResolveDataFolder(const QStringList& arguments) {
             return QDir::cleanPath(QDir(a.mid(11)).absolutePath());
     }
     const QString home = qEnvironmentVariable("MERKWERK_HOME");
-    if (!home.isEmpty()) return QDir::cleanPath(QDir(home).absolutePath());
+    if (!home.isEmpty())
+        return QDir::cleanPath(QDir(home).absolutePath());
     QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (xdg.isEmpty()) xdg = QDir::homePath() + QStringLiteral("/.local/share");
+    if (xdg.isEmpty())
+        xdg = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(xdg + QStringLiteral("/merkwerk"));
 }
 
@@ -40,10 +43,12 @@ QString ProgramFilePath(const QString& folder, const QString& name) {
 }
 
 QString DriveRoot(const QString& folder) {
-    if (folder.size() >= 3 && folder.at(1) == QLatin1Char(':')) return folder.left(3);
+    if (folder.size() >= 3 && folder.at(1) == QLatin1Char(':'))
+        return folder.left(3);
     const QStorageInfo storage(folder);
     QString root = storage.isValid() ? storage.rootPath() : QStringLiteral("/");
-    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
     return root;
 }
 

@@ -45,18 +45,21 @@ void StartupChecks::CHECK_DiskSpace(std::uint64_t minimumBytes, bool askToContin
                                     const QString& errorTitle) {
     const QString root = DriveRoot(folder_);
     const auto disk = system_.diskGeometry(root);
-    if (!disk) return; // a file system that cannot be asked is not known to be full
+    if (!disk)
+        return; // a file system that cannot be asked is not known to be full
     // 128 bits: the product of three 64-bit factors must not wrap.
     const unsigned __int128 freeBytes = static_cast<unsigned __int128>(disk->sectorsPerCluster) *
                                         disk->bytesPerSector * disk->freeClusters;
-    if (freeBytes >= minimumBytes) return;
+    if (freeBytes >= minimumBytes)
+        return;
     const QString shortage =
         QStringLiteral("There is not enough drivespace available at '") + root + QLatin1Char('\'');
     if (askToContinue) {
         const MsgAnswer answer =
             prompter_.messageBox(shortage + QStringLiteral("\r\n\r\nDo want to continue ?"),
                                  QStringLiteral("Problem"), MsgIcon::Critical, MsgButtons::YesNo);
-        if (answer != MsgAnswer::Yes) terminator_.endProgram(1);
+        if (answer != MsgAnswer::Yes)
+            terminator_.endProgram(1);
         return;
     }
     prompter_.messageBox(shortage, errorTitle, MsgIcon::Critical, MsgButtons::OK);

@@ -8,8 +8,8 @@
 #include "shell/captions/HelpDesk.h"
 #include "shell/captions/HelpWindow.h"
 #include "shell/core/ErrorReporter.h"
-#include "shell/password/PasswordPrompt.h"
 #include "shell/core/StartupChecks.h"
+#include "shell/password/PasswordPrompt.h"
 #include "shell/settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 #include "shell/window/frmInfo.h"
@@ -47,7 +47,8 @@ void MerkwerkApp::Main() {
         ini_ = std::make_unique<CIni>(dataFolder_, *texts_, r);
         ini_->Read();
     });
-    if (!ini_) ini_ = std::make_unique<CIni>(dataFolder_, *texts_, r);
+    if (!ini_)
+        ini_ = std::make_unique<CIni>(dataFolder_, *texts_, r);
     r.guard(name, [&] {
         info_ = std::make_unique<frmInfo>(p_.desktop);
         info_->setSplashActive(true);
@@ -58,7 +59,8 @@ void MerkwerkApp::Main() {
         db_ = std::make_unique<ProgramDatabase>(r, dataFolder_, databasePassword_);
         db_->CreateDB();
     });
-    if (!db_) db_ = std::make_unique<ProgramDatabase>(r, dataFolder_, databasePassword_);
+    if (!db_)
+        db_ = std::make_unique<ProgramDatabase>(r, dataFolder_, databasePassword_);
     r.guard(name, [&] { Init(); });
     r.guard(name, [&] {
         main_->show();
@@ -74,24 +76,37 @@ void MerkwerkApp::Main() {
 }
 
 void MerkwerkApp::Init() {
-    ExplorerServices services{*db_,
-                              *ini_,
-                              *texts_,
-                              *reporter_,
-                              p_.prompter,
-                              p_.desktop,
-                              [](const QString&, const QString&, int) { return true; }};
+    passwords_ = std::make_unique<PasswordPrompt>(*texts_, *reporter_);
+    captions_ = std::make_unique<CaptionWriter>(*texts_, p_.prompter, *ini_);
+    help_ = std::make_unique<HelpDesk>(*ini_);
+    ExplorerServices services{
+        *db_,
+        *ini_,
+        *texts_,
+        *reporter_,
+        p_.prompter,
+        p_.desktop,
+        [this](const QString& stored, const QString& name, int style) {
+            return passwords_->Password(stored, name, style);
+        },
+        [this](QWidget* window) { captions_->ApplyCaptions(window); },
+        [this](int request, int contextId) { help_->ShowHelp(HelpRequest(request), contextId); },
+        [this](bool modal) { showAbout(modal); }};
     main_ = std::make_unique<frmMain>(services);
+    captions_->setMainHooks(main_.get());
     connect(main_.get(), &frmMain::closing, this, &MerkwerkApp::ShutDown);
     connect(ini_.get(), &CIni::alwaysOnTopChanged, main_.get(),
             [this](bool on) { AlwaysOnTop(main_.get(), true, on); });
     main_->Init();
+    captions_->ApplyCaptions(main_.get());
 }
 
 void MerkwerkApp::showAbout(bool modal) {
-    if (!info_) info_ = std::make_unique<frmInfo>(p_.desktop);
+    if (!info_)
+        info_ = std::make_unique<frmInfo>(p_.desktop);
     info_->setSplashActive(false);
-    if (main_) AlwaysOnTop(main_.get(), false, ini_->AlwaysOnTop());
+    if (main_)
+        AlwaysOnTop(main_.get(), false, ini_->AlwaysOnTop());
     info_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     info_->show();
     info_->raise();
@@ -99,14 +114,16 @@ void MerkwerkApp::showAbout(bool modal) {
 }
 
 void MerkwerkApp::ShutDown() {
-    if (shutDown_) return;
+    if (shutDown_)
+        return;
     shutDown_ = true;
     ErrorReporter::quietly([&] { ini_->Save(); });
     ErrorReporter::quietly([&] { db_->SaveDB(); });
     help_.reset();
     ErrorReporter::quietly([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != main_.get()) w->close();
+            if (w != main_.get())
+                w->close();
     });
     emit finished();
 }

@@ -13,17 +13,21 @@
 namespace mw {
 
 void AlwaysOnTop(QWidget* window, bool onTop, bool settingAlwaysOnTop) {
-    if (!window) return;
+    if (!window)
+        return;
     const bool wanted = settingAlwaysOnTop && onTop;
-    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == wanted) return;
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == wanted)
+        return;
     const bool wasVisible = window->isVisible();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, wanted);
-    if (wasVisible) window->show(); // changing the flag hides the window
+    if (wasVisible)
+        window->show(); // changing the flag hides the window
 }
 
 void CenterForm(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (!screen)
+        return;
     const QRect area = screen->geometry();
     const QSize size = window->frameGeometry().size();
     window->move(area.x() + (area.width() - size.width()) / 2,
@@ -31,12 +35,14 @@ void CenterForm(QWidget* window) {
 }
 
 void SelectAllText(QLineEdit* edit) {
-    if (edit) edit->setSelection(0, int(edit->text().size()));
+    if (edit)
+        edit->setSelection(0, int(edit->text().size()));
 }
 
 void LimitText(QWidget* control, int length, Prompter& prompter) {
     QLineEdit* edit = qobject_cast<QLineEdit*>(control);
-    if (auto* combo = qobject_cast<QComboBox*>(control)) edit = combo->lineEdit();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        edit = combo->lineEdit();
     if (!edit) {
         prompter.messageBox(QStringLiteral("Konnte die Textlänge(%1) für die das Control '%2' "
                                            "nicht setzen.")
@@ -47,13 +53,15 @@ void LimitText(QWidget* control, int length, Prompter& prompter) {
     }
     // Zero means no limit, as it does for the system's text boxes.
     edit->setMaxLength(length > 0 ? length : 32767);
-    if (length > 0 && edit->text().size() > length) edit->setText(edit->text().left(length));
+    if (length > 0 && edit->text().size() > length)
+        edit->setText(edit->text().left(length));
 }
 
 QString FindFolder(Prompter& prompter) {
     QString path = prompter.chooseFolder(QStringLiteral("Ordner suchen"));
     const qsizetype nul = path.indexOf(QChar(0));
-    if (nul >= 0) path.truncate(nul);
+    if (nul >= 0)
+        path.truncate(nul);
     return path;
 }
 

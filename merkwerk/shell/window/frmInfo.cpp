@@ -22,6 +22,10 @@ QString frmInfo::contactAddress() {
     return QStringLiteral("merkwerk@example.org");
 }
 
+QString frmInfo::homepage() {
+    return QStringLiteral("https://merkwerk.example.org/");
+}
+
 frmInfo::frmInfo(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), desktop_(desktop) {
     setObjectName(QStringLiteral("frmInfo"));
@@ -68,12 +72,14 @@ void frmInfo::paintEvent(QPaintEvent*) {
 }
 
 void frmInfo::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) emit activated();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit activated();
     QWidget::changeEvent(event);
 }
 
 void frmInfo::closeUnlessSplash() {
-    if (!splashActive_) close();
+    if (!splashActive_)
+        close();
 }
 
 void frmInfo::keyPressEvent(QKeyEvent* event) {
@@ -95,7 +101,8 @@ void frmInfo::mousePressEvent(QMouseEvent* event) {
 }
 
 void frmInfo::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) move(event->globalPosition().toPoint() - dragOffset_);
+    if (event->buttons() & Qt::LeftButton)
+        move(event->globalPosition().toPoint() - dragOffset_);
 }
 
 void frmInfo::mouseDoubleClickEvent(QMouseEvent*) {

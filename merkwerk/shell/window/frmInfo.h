@@ -20,6 +20,7 @@ public:
     bool splashActive() const { return splashActive_; }
 
     static QString contactAddress();
+    static QString homepage();
 
 signals:
     void activated();

@@ -1,0 +1,236 @@
+#include "database/ProgramDatabase.h"
+#include "explorer/ExplorerKeys.h"
+#include "explorer/ItemList.h"
+#include "explorer/ItemListModel.h"
+#include "explorer/frmMain.h"
+#include "shell/core/ErrorReporter.h"
+#include "shell/password/PasswordPrompt.h"
+#include "shell/settings/CIni.h"
+#include "tests/support/FakePrompter.h"
+#include "tests/support/Fakes.h"
+#include "texts/Texts.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace mw;
+using namespace mw::test;
+
+namespace {
+
+// An explorer on a small database: folders A (protected "pw"), B, C below B, and
+// entries in the root and in B.
+struct Explorer {
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    FakeTerminator terminator;
+    FakeDesktop desktop;
+    Texts texts;
+    ErrorReporter reporter{prompter, terminator, [this](int id) { return texts.lookup(id); }};
+    CIni ini{dir.path(), texts, reporter};
+    ProgramDatabase db{reporter, dir.path(), QStringLiteral("pw")};
+    PasswordPrompt passwords{texts, reporter};
+    std::unique_ptr<frmMain> w;
+
+    explicit Explorer(int sortOrder = 0) {
+        texts.attach(reporter);
+        db.CreateDB();
+        Connection& c = db.connection();
+        c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name, Password) VALUES "
+                  "(1,0,'alpha','pw'),(2,0,'Beta',NULL),(3,2,'Gamma',NULL)");
+        c.execute("INSERT INTO Sites (Folder, Name, URL) VALUES (0,'zeta','http://z/'),"
+                  "(0,'Äther','http://a/'),(2,'inside','http://i/'),(1,'secret','http://s/')");
+        c.execute("INSERT INTO Email_Folders (\"Index\", Parent, Name) VALUES (1,0,'Friends')");
+        c.execute("INSERT INTO Emails (Folder, Name, Birthday) VALUES (0,'Ann','24.12.1970'),"
+                  "(0,'Bob','03.01.1999'),(0,'Cem','15.06.1980')");
+        ini.setSortOrder(sortOrder);
+        ExplorerServices services{db,
+                                  ini,
+                                  texts,
+                                  reporter,
+                                  prompter,
+                                  desktop,
+                                  [this](const QString& stored, const QString& name, int style) {
+                                      return passwords.Password(stored, name, style);
+                                  },
+                                  {},
+                                  {},
+                                  {}};
+        w = std::make_unique<frmMain>(services);
+        w->Init();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    QStringList listNames(int part) const {
+        QStringList names;
+        ItemListModel* model = w->list(part)->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            names << model->row(r).texts.first();
+        return names;
+    }
+    QTreeWidgetItem* node(int part, const QString& key) const { return w->findNode(part, key); }
+};
+
+QStringList childTexts(QTreeWidgetItem* node) {
+    QStringList texts;
+    for (int i = 0; i < node->childCount(); ++i)
+        texts << node->child(i)->text(0);
+    return texts;
+}
+
+} // namespace
+
+class tst_Explorer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void treeHoldsFoldersThenEntriesByName();
+    void listOrder_data();
+    void listOrder();
+    void birthdaySortsAsText();
+    void protectedFolderAsksOnceAndKeepsSelectionOnRefusal();
+    void rootAndRecycleBinCannotBeRenamed();
+    void renameInListWritesTheName();
+    void goingUp();
+    void refreshByFocus();
+    void recycleBinShowsEmptyList();
+};
+
+void tst_Explorer::treeHoldsFoldersThenEntriesByName() {
+    Explorer e;
+    QTreeWidget* tv = e.w->tvTopics;
+    QCOMPARE(tv->topLevelItemCount(), 2);
+    QTreeWidgetItem* root = tv->topLevelItem(0);
+    QCOMPARE(root->data(0, KeyRole).toString(), RootKey);
+    QCOMPARE(KeyNumber(RootKey), 0);
+    QCOMPARE(childTexts(root), (QStringList{"alpha", "Beta", "Äther", "zeta"}));
+    QCOMPARE(childTexts(root->child(1)), (QStringList{"Gamma", "inside"}));
+    QCOMPARE(root->child(0)->data(0, ImageRole).toInt(), int(imgProtectedFolder));
+    QCOMPARE(tv->topLevelItem(1)->data(0, KeyRole).toString(), RecycleKey);
+    QCOMPARE(tv->topLevelItem(1)->childCount(), 0);
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Merkwerk 4.0 - Internet Sites"));
+}
+
+void tst_Explorer::listOrder_data() {
+    QTest::addColumn<int>("sortOrder");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("ascending: folders, then entries")
+        << 0 << QStringList{"alpha", "Beta", "Äther", "zeta"};
+    QTest::newRow("descending: entries reversed, then folders reversed")
+        << 1 << QStringList{"zeta", "Äther", "Beta", "alpha"};
+}
+
+void tst_Explorer::listOrder() {
+    QFETCH(int, sortOrder);
+    QFETCH(QStringList, expected);
+    Explorer e(sortOrder);
+    QCOMPARE(e.listNames(1), expected);
+    // The first row is selected; folder rows say they are folders.
+    QCOMPARE(e.w->lvSites->currentRow(), 0);
+    const int folderRow = e.w->lvSites->model()->findKey("Topic2");
+    QCOMPARE(e.w->lvSites->model()->row(folderRow).texts.at(1), e.texts.ResString(1073));
+}
+
+void tst_Explorer::birthdaySortsAsText() {
+    Explorer e;
+    e.ini.setActivePart(2);
+    e.ini.setSortKey(2, 5);
+    e.w->ShowFiles();
+    QCOMPARE(e.listNames(2), (QStringList{"Friends", "Bob", "Cem", "Ann"}));
+}
+
+void tst_Explorer::protectedFolderAsksOnceAndKeepsSelectionOnRefusal() {
+    Explorer e;
+    QTreeWidget* tv = e.w->tvTopics;
+    QTreeWidgetItem* root = tv->topLevelItem(0);
+    QTreeWidgetItem* locked = e.node(1, "Topic1");
+
+    e.prompter.answerInput(QStringLiteral("PW")); // case matters
+    e.prompter.answerMessage(MsgAnswer::OK);      // "Wrong password"
+    tv->setCurrentItem(locked);
+    QCOMPARE(tv->currentItem(), root);
+    QCOMPARE(e.w->CurrentSiteFolder, root);
+    QVERIFY(e.prompter.prompts().first().masked);
+
+    e.prompter.answerInput(QStringLiteral("pw"));
+    tv->setCurrentItem(locked);
+    QCOMPARE(e.w->CurrentSiteFolder, locked);
+    QCOMPARE(e.listNames(1), QStringList{"secret"});
+    const int asked = int(e.prompter.prompts().size());
+    locked->setExpanded(true); // the node is selected: no second question
+    QVERIFY(locked->isExpanded());
+    QCOMPARE(int(e.prompter.prompts().size()), asked);
+    QVERIFY(e.prompter.allAnswersUsed());
+}
+
+void tst_Explorer::rootAndRecycleBinCannotBeRenamed() {
+    Explorer e;
+    for (int part : {1, 2}) {
+        QTreeWidget* tv = e.w->tree(part);
+        QVERIFY(!(tv->topLevelItem(0)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(tv->topLevelItem(1)->flags() & Qt::ItemIsEditable));
+    }
+    QVERIFY(e.node(1, "Topic2")->flags() & Qt::ItemIsEditable);
+}
+
+void tst_Explorer::renameInListWritesTheName() {
+    Explorer e;
+    ItemListModel* model = e.w->lvSites->model();
+    const int row = model->findKey("Topic2");
+    QVERIFY(model->setData(model->index(row, 0), QStringLiteral("Bravo "), Qt::EditRole));
+    QCOMPARE(model->row(row).texts.first(), QStringLiteral("Bravo "));
+    QCOMPARE(e.node(1, "Topic2")->text(0), QStringLiteral("Bravo "));
+    QCOMPARE(e.db.connection().scalar("SELECT Name FROM Site_Folders WHERE \"Index\"=2").toString(),
+             QStringLiteral("Bravo ")); // as typed
+    // An empty name keeps the old one.
+    model->setData(model->index(row, 0), QString(), Qt::EditRole);
+    QCOMPARE(model->row(row).texts.first(), QStringLiteral("Bravo "));
+}
+
+void tst_Explorer::goingUp() {
+    Explorer e;
+    QTreeWidget* tv = e.w->tvTopics;
+    e.w->GoUp(1); // at the root: nothing
+    QCOMPARE(e.w->CurrentSiteFolder, tv->topLevelItem(0));
+
+    tv->setCurrentItem(e.node(1, "Topic3"));
+    QCOMPARE(e.w->CurrentSiteFolder, e.node(1, "Topic3"));
+    e.w->lvSites->focusList();
+    QTest::keyClick(e.w->lvSites->currentView(), Qt::Key_Backspace);
+    QCOMPARE(e.w->CurrentSiteFolder, e.node(1, "Topic2"));
+    QCOMPARE(e.listNames(1), (QStringList{"Gamma", "inside"}));
+}
+
+void tst_Explorer::refreshByFocus() {
+    Explorer e;
+    QTreeWidget* tv = e.w->tvTopics;
+    tv->setCurrentItem(e.node(1, "Topic2"));
+    e.db.connection().execute("INSERT INTO Site_Folders (Parent, Name) VALUES (0,'Delta')");
+
+    e.w->lvSites->focusList();
+    e.w->Refresh(); // the list only
+    QCOMPARE(e.w->CurrentSiteFolder, e.node(1, "Topic2"));
+
+    tv->setFocus();
+    e.w->Refresh(); // the tree returns to its root
+    QCOMPARE(e.w->CurrentSiteFolder, tv->topLevelItem(0));
+    QVERIFY(childTexts(tv->topLevelItem(0)).contains("Delta"));
+
+    e.w->tsActivePart->setFocus();
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.w->Refresh();
+    QCOMPARE(e.prompter.last().text, QStringLiteral("Wrong control !"));
+}
+
+void tst_Explorer::recycleBinShowsEmptyList() {
+    Explorer e;
+    e.w->tvTopics->setCurrentItem(e.w->tvTopics->topLevelItem(1));
+    QCOMPARE(e.w->lvSites->rowCount(), 0);
+    QVERIFY(e.w->windowTitle().endsWith("Recycle Bin"));
+}
+
+QTEST_MAIN(tst_Explorer)
+#include "tst_Explorer.moc"

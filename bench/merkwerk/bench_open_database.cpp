@@ -1,8 +1,6 @@
 // Opening a full Data.DB: key derivation, the six table checks and the cursors.
 #include "BenchData.h"
 #include "database/ProgramDatabase.h"
-#include "platform/Prompter.h"
-#include "platform/Terminator.h"
 #include "shell/core/ErrorReporter.h"
 
 #include <QCoreApplication>
@@ -12,29 +10,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-class NoPrompter : public mw::Prompter {
-public:
-    mw::MsgAnswer messageBox(const QString& text, const QString&, mw::MsgIcon,
-                             mw::MsgButtons) override {
-        qFatal("unexpected message: %s", qPrintable(text));
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    QString openFile(const mw::FileDialogRequest&) override { return {}; }
-    QString saveFile(const mw::FileDialogRequest&) override { return {}; }
-    QString chooseFolder(const QString&) override { return {}; }
-};
-
-class Abort : public mw::Terminator {
-public:
-    void endProgram(int code) override { std::exit(code); }
-};
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QString folder = QDir::tempPath() + QStringLiteral("/merkwerk-bench-open");
@@ -42,8 +17,8 @@ int main(int argc, char* argv[]) {
     const QString password = QStringLiteral("bench-password");
     mw::bench::MakeDatabase(folder, password, 2000, 50000, 500, 20000);
 
-    NoPrompter prompter;
-    Abort terminator;
+    mw::bench::NoPrompter prompter;
+    mw::bench::ExitTerminator terminator;
     mw::ErrorReporter reporter(prompter, terminator, [](int) { return QString(); });
     std::vector<double> times;
     for (int run = 0; run < 5; ++run) {

@@ -58,7 +58,7 @@ Fixture::~Fixture() {
     QFile::setPermissions(Path("input/ro.txt"), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QStringList Fixture::Build(const Spec& spec, const QString& name) {
+QStringList Fixture::Build(const PackagePlan& plan, const QString& name) {
     PackageBuilder::Options o;
     o.launcher = BinDir() + QStringLiteral("/setzling");
     o.library = BinDir() + QStringLiteral("/Cabinet.dll");
@@ -66,22 +66,22 @@ QStringList Fixture::Build(const Spec& spec, const QString& name) {
     o.infName = QStringLiteral("demo.inf");
     o.inputs = QStringList{Path("input/demo.inf"), Path("input/readme.txt"), Path("input/ro.txt"),
                            Path("input/tree")};
-    o.cabinet = spec.cabinet;
-    o.title = spec.title;
+    o.cabinet = plan.cabinet;
+    o.title = plan.title;
     auto text = [this](const QString& file, const QString& content) {
         if (content.isEmpty()) return QString();
         WriteFile(Path(file), content.toUtf8());
         return Path(file);
     };
-    o.descriptionFile = text(QStringLiteral("texts/description.txt"), spec.description);
-    o.licenceFile = text(QStringLiteral("texts/licence.txt"), spec.licence);
-    o.infoFile = text(QStringLiteral("texts/info.txt"), spec.info);
-    o.interactive = spec.interactive;
-    o.requireAdmin = spec.requireAdmin;
-    o.hideInfo = spec.hideInfo;
-    o.useAdvpack = spec.advpack;
-    o.scrambled = spec.scrambled;
-    o.volumeSize = spec.volumeSize;
+    o.descriptionFile = text(QStringLiteral("texts/description.txt"), plan.description);
+    o.licenceFile = text(QStringLiteral("texts/licence.txt"), plan.licence);
+    o.infoFile = text(QStringLiteral("texts/info.txt"), plan.info);
+    o.interactive = plan.interactive;
+    o.requireAdmin = plan.requireAdmin;
+    o.hideInfo = plan.hideInfo;
+    o.useAdvpack = plan.advpack;
+    o.scrambled = plan.scrambled;
+    o.volumeSize = plan.volumeSize;
     QString error;
     QStringList written = PackageBuilder::Build(o, &error);
     if (written.isEmpty()) qWarning("package not built: %s", qPrintable(error));

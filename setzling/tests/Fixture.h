@@ -8,7 +8,7 @@
 // installers on PATH that log their command lines and keep a copy of what they found.
 class Fixture {
 public:
-    struct Spec {
+    struct PackagePlan {
         bool interactive = false;
         bool requireAdmin = false;
         bool hideInfo = false;
@@ -23,7 +23,7 @@ public:
     Fixture();
     ~Fixture();
 
-    QStringList Build(const Spec& spec, const QString& name = QStringLiteral("setup.run"));
+    QStringList Build(const PackagePlan& plan, const QString& name = QStringLiteral("setup.run"));
     // Points TMPDIR, SETZLING_SYSTEM_DIR, PATH and the fakes' log at this fixture.
     void Activate() const;
 

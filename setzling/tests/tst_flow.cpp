@@ -95,9 +95,9 @@ private slots:
         QFETCH(bool, setupx);
         QFETCH(QStringList, commands);
         if (setupx) QFile(fx->Path("system/SetupX.dll")).open(QIODevice::WriteOnly);
-        Fixture::Spec spec;
-        spec.advpack = advpack;
-        QCOMPARE(Run(fx->Build(spec).value(0)), 0);
+        Fixture::PackagePlan plan;
+        plan.advpack = advpack;
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
         QStringList log = fx->InstallerLog();
         for (QString& line : log)
             line = line.section(QStringLiteral(" @ "), 0, 0);
@@ -108,9 +108,9 @@ private slots:
     }
 
     void threeVolumesAreJoined() {
-        Fixture::Spec spec;
-        spec.volumeSize = 75000;
-        const QStringList volumes = fx->Build(spec);
+        Fixture::PackagePlan plan;
+        plan.volumeSize = 75000;
+        const QStringList volumes = fx->Build(plan);
         QCOMPARE(volumes.size(), 3);
         QVERIFY(volumes[1].endsWith(QLatin1String("setup.001")));
         QCOMPARE(Run(volumes[0]), 0);
@@ -121,9 +121,9 @@ private slots:
     }
 
     void missingVolumeAsksForItsDiskette() {
-        Fixture::Spec spec;
-        spec.volumeSize = 75000;
-        const QStringList volumes = fx->Build(spec);
+        Fixture::PackagePlan plan;
+        plan.volumeSize = 75000;
+        const QStringList volumes = fx->Build(plan);
         QFile::remove(volumes[2]);
         host->ExpectMessage(QStringLiteral("Setup benötigt die Diskette Nr.3.."), AnswerCancel);
         host->ExpectMessage(
@@ -136,9 +136,9 @@ private slots:
     }
 
     void emptyVolumeEndsTheJoining() {
-        Fixture::Spec spec;
-        spec.volumeSize = 75000;
-        const QStringList volumes = fx->Build(spec);
+        Fixture::PackagePlan plan;
+        plan.volumeSize = 75000;
+        const QStringList volumes = fx->Build(plan);
         QFile(volumes[1]).resize(0);
         host->ExpectMessage(
             QStringLiteral("Setup-Archiv konnte nicht erfolgreich erstellt werden."));
@@ -147,10 +147,10 @@ private slots:
     }
 
     void interactiveWithoutDescriptionWaits() {
-        Fixture::Spec spec;
-        spec.interactive = true;
+        Fixture::PackagePlan plan;
+        plan.interactive = true;
         host->userPresses = {IdButton2};
-        QCOMPARE(Run(fx->Build(spec).value(0)), 0);
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
         QCOMPARE(host->messageAreaLog.first(), QString::fromUtf8(DefaultDescription));
         QCOMPARE(host->texts[IdButton1], QStringLiteral("&Installieren"));
         QCOMPARE(host->texts[IdButton2], QStringLiteral("&Schließen"));
@@ -159,23 +159,23 @@ private slots:
     }
 
     void descriptionKeepsNonInteractiveWindowWaiting() {
-        Fixture::Spec spec;
-        spec.description = QStringLiteral("Willkommen – Größe €");
+        Fixture::PackagePlan plan;
+        plan.description = QStringLiteral("Willkommen – Größe €");
         host->userPresses = {IdButton1};
-        QCOMPARE(Run(fx->Build(spec).value(0)), 0);
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
         QCOMPARE(host->messageAreaLog.first(), QStringLiteral("Willkommen – Größe €"));
         ExpectInstalledAndCleaned();
     }
 
     void licenceCancelledThenAgreed() {
-        Fixture::Spec spec;
-        spec.interactive = true;
-        spec.licence = QStringLiteral("Lizenz\nZeile zwei");
-        spec.info = QStringLiteral("Paketinfo");
+        Fixture::PackagePlan plan;
+        plan.interactive = true;
+        plan.licence = QStringLiteral("Lizenz\nZeile zwei");
+        plan.info = QStringLiteral("Paketinfo");
         host->licenceAnswers = {2, 1};
         host->userPresses = {IdButton1, IdButton1, IdButton1, IdButton2};
         host->ExpectMessage(QString()); // the info box
-        QCOMPARE(Run(fx->Build(spec).value(0)), 0);
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
         QCOMPARE(host->licenceShown, 2);
         QCOMPARE(host->licenceText, QStringLiteral("Lizenz\r\nZeile zwei"));
         QCOMPARE(host->texts[IdButton1], QStringLiteral("&Info"));
@@ -188,12 +188,12 @@ private slots:
     }
 
     void licenceCancelledLeavesReady() {
-        Fixture::Spec spec;
-        spec.interactive = true;
-        spec.licence = QStringLiteral("Lizenz");
+        Fixture::PackagePlan plan;
+        plan.interactive = true;
+        plan.licence = QStringLiteral("Lizenz");
         host->licenceAnswers = {2};
         host->userPresses = {IdButton1, IdButton2};
-        QCOMPARE(Run(fx->Build(spec).value(0)), 0);
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
         QCOMPARE(host->licenceShown, 1);
         QVERIFY(fx->InstallerLog().isEmpty());
         QVERIFY(host->enabled.value(IdButton1, true));
@@ -201,11 +201,11 @@ private slots:
     }
 
     void hideInfoRemovesTheFirstButton() {
-        Fixture::Spec spec;
-        spec.interactive = true;
-        spec.hideInfo = true;
+        Fixture::PackagePlan plan;
+        plan.interactive = true;
+        plan.hideInfo = true;
         host->userPresses = {IdButton1, IdButton2};
-        QCOMPARE(Run(fx->Build(spec).value(0)), 0);
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
         QCOMPARE(host->removed, QList<int>{IdButton1});
         QVERIFY(host->prompts.isEmpty());
         ExpectInstalledAndCleaned();
@@ -218,13 +218,13 @@ private slots:
     }
     void administratorCheck() {
         QFETCH(bool, administrator);
-        Fixture::Spec spec;
-        spec.requireAdmin = true;
+        Fixture::PackagePlan plan;
+        plan.requireAdmin = true;
         host->administrator = administrator;
         if (!administrator)
             host->ExpectMessage(QStringLiteral(
                 "Dieses Programm darf nur vom System-Administrator installiert werden."));
-        QCOMPARE(Run(fx->Build(spec).value(0)), 0);
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
         QCOMPARE(host->windowShown, administrator);
         QCOMPARE(fx->InstallerLog().size(), administrator ? 1 : 0);
     }
@@ -302,10 +302,10 @@ private slots:
         junk.open(QIODevice::WriteOnly);
         junk.write(QByteArray(5000, 'j'));
         junk.close();
-        Fixture::Spec spec;
-        spec.cabinet = fx->Path("junk.cab");
+        Fixture::PackagePlan plan;
+        plan.cabinet = fx->Path("junk.cab");
         host->ExpectMessage(QStringLiteral("Unbekanntes Kompressionsformat"));
-        QCOMPARE(Run(fx->Build(spec).value(0)), 0);
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
         QCOMPARE(host->endResult, 1);
         QCOMPARE(host->texts[IdMessageArea],
                  QStringLiteral("Fehler beim Entpacken der Datei(en)."));

@@ -47,12 +47,12 @@ private slots:
         if (requireAdmin && !CurrentUserIsAdministrator())
             QSKIP("this account is no administrator; the in-process flow test covers the refusal");
         Fixture fx;
-        Fixture::Spec spec;
-        spec.volumeSize = volumeSize;
-        spec.advpack = advpack;
-        spec.hideInfo = hideInfo;
-        spec.requireAdmin = requireAdmin;
-        const QStringList files = fx.Build(spec);
+        Fixture::PackagePlan plan;
+        plan.volumeSize = volumeSize;
+        plan.advpack = advpack;
+        plan.hideInfo = hideInfo;
+        plan.requireAdmin = requireAdmin;
+        const QStringList files = fx.Build(plan);
         QCOMPARE(files.size(), volumeSize ? 3 : 1);
         if (setupx) QFile(fx.Path("system/SetupX.dll")).open(QIODevice::WriteOnly);
         fx.Activate();

@@ -60,18 +60,11 @@ Connection::OpenResult Connection::open(const QString& path, const QString& pass
         return failWith(rc, OpenResult::Failed);
     sqlite3_busy_timeout(db_, 0);
 
-    // Take the file for ourselves at once; the first read also proves the key.
+    // Take the file for ourselves at once; BEGIN on an unreadable file may pass
+    // lazily, so reading the schema then proves the key.
     if (!runQuietly(db_, "PRAGMA locking_mode=EXCLUSIVE;", &rc) ||
-        !runQuietly(db_, "BEGIN EXCLUSIVE;", &rc) || !runQuietly(db_, "COMMIT;", &rc)) {
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            return failWith(rc, OpenResult::Locked);
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            return failWith(rc, OpenResult::WrongPassword);
-        return failWith(rc, OpenResult::Failed);
-    }
-    // BEGIN on an unreadable file may pass lazily; reading the schema settles it.
-    if (!runQuietly(db_, "SELECT count(*) FROM sqlite_master;", &rc)) {
+        !runQuietly(db_, "BEGIN EXCLUSIVE;", &rc) || !runQuietly(db_, "COMMIT;", &rc) ||
+        !runQuietly(db_, "SELECT count(*) FROM sqlite_master;", &rc)) {
         const int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             return failWith(rc, OpenResult::Locked);

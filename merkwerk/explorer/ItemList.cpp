@@ -1,33 +1,16 @@
 #include "ItemList.h"
 
 #include "ItemListModel.h"
+#include "NameEditDelegate.h"
 #include "shell/captions/ListViewStyles.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace mw {
-
-namespace {
-
-// Names are stored in 100 characters; the editor takes no more.
-class NameDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setMaxLength(100);
-        return editor;
-    }
-};
-
-} // namespace
 
 ItemList::ItemList(const QString& objectName, QStringList headers, QWidget* parent)
     : QStackedWidget(parent), model_(new ItemListModel(std::move(headers), this)),
@@ -46,7 +29,7 @@ ItemList::ItemList(const QString& objectName, QStringList headers, QWidget* pare
     details_->header()->setDefaultSectionSize(160);
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
-        view->setItemDelegate(new NameDelegate(view));
+        view->setItemDelegate(new NameEditDelegate(view));
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed);

@@ -55,6 +55,7 @@ void frmMain::buildWindow() {
     tsActivePart->setDrawBase(false);
     tsActivePart->setExpanding(false);
     tsActivePart->setFocusPolicy(Qt::TabFocus);
+    tsActivePart->installEventFilter(this); // passes the focus on to the tree
     layout->addWidget(tsActivePart);
 
     picParts = new QStackedWidget(central);
@@ -320,6 +321,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize &&
         (watched == picSplitter[1] || watched == picSplitter[2]) && !isMinimized())
         applySplitFactor();
+    if (event->type() == QEvent::FocusIn && watched == tsActivePart && started_) {
+        tree(activePart())->setFocus();
+        return false;
+    }
     if (event->type() == QEvent::FocusIn && (watched == tvTopics || watched == tvGroups)) {
         const int part = watched == tvTopics ? 1 : 2;
         if (started_)

@@ -48,6 +48,16 @@ std::vector<Row> readFolderRows(Connection& db, const QString& table, const QStr
     return rows;
 }
 
+// Folders first, or in a descending list the entries first.
+std::vector<Row> folderThenEntries(std::vector<Row> folders, std::vector<Row> entries,
+                                   bool descending) {
+    auto& first = descending ? entries : folders;
+    auto& second = descending ? folders : entries;
+    first.insert(first.end(), std::make_move_iterator(second.begin()),
+                 std::make_move_iterator(second.end()));
+    return std::move(first);
+}
+
 } // namespace
 
 void frmMain::ShowFiles() {
@@ -96,13 +106,8 @@ void frmMain::fillSiteList(qint64 folder, bool descending) {
     SortRows(
         entries, [sortColumn](const Row& r) { return r.texts.at(sortColumn); }, descending);
 
-    std::vector<Row> rows;
-    rows.reserve(folders.size() + entries.size());
-    auto& first = descending ? entries : folders;
-    auto& second = descending ? folders : entries;
-    std::move(first.begin(), first.end(), std::back_inserter(rows));
-    std::move(second.begin(), second.end(), std::back_inserter(rows));
-    lvSites->model()->setRows(std::move(rows));
+    lvSites->model()->setRows(
+        folderThenEntries(std::move(folders), std::move(entries), descending));
 }
 
 void frmMain::fillMailList(qint64 folder, bool descending) {
@@ -125,13 +130,8 @@ void frmMain::fillMailList(qint64 folder, bool descending) {
     SortRows(
         entries, [sortColumn](const Row& r) { return r.texts.at(sortColumn); }, descending);
 
-    std::vector<Row> rows;
-    rows.reserve(folders.size() + entries.size());
-    auto& first = descending ? entries : folders;
-    auto& second = descending ? folders : entries;
-    std::move(first.begin(), first.end(), std::back_inserter(rows));
-    std::move(second.begin(), second.end(), std::back_inserter(rows));
-    lvMails->model()->setRows(std::move(rows));
+    lvMails->model()->setRows(
+        folderThenEntries(std::move(folders), std::move(entries), descending));
 }
 
 void frmMain::onListActivated(int part, int row) {

@@ -4,6 +4,7 @@
 #include "IconSet.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "NameEditDelegate.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
@@ -13,40 +14,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace mw {
 
 namespace {
-
-// Commits a renamed node through the window instead of writing the text itself,
-// so an empty name or a failed write leaves the old text.
-class TreeNameDelegate : public QStyledItemDelegate {
-public:
-    TreeNameDelegate(QTreeWidget* tree,
-                     std::function<void(QTreeWidgetItem*, const QString&)> commit)
-        : QStyledItemDelegate(tree), tree_(tree), commit_(std::move(commit)) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setMaxLength(100);
-        return editor;
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*,
-                      const QModelIndex& index) const override {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        QTreeWidgetItem* node = tree_->itemFromIndex(index);
-        if (line && node)
-            commit_(node, line->text());
-    }
-
-private:
-    QTreeWidget* tree_;
-    std::function<void(QTreeWidgetItem*, const QString&)> commit_;
-};
 
 int imageOf(const QTreeWidgetItem* node) {
     return node ? node->data(0, ImageRole).toInt() : 0;
@@ -92,10 +64,13 @@ void frmMain::ShowFolders(int part) {
 
 void frmMain::rebuildTree(int part) {
     QTreeWidget* tv = tree(part);
-    if (!tv->itemDelegate() || !dynamic_cast<TreeNameDelegate*>(tv->itemDelegate()))
-        tv->setItemDelegate(
-            new TreeNameDelegate(tv, [this, part](QTreeWidgetItem* node, const QString& name) {
-                onTreeRenamed(part, node, name);
+    // A renamed node is committed through the window, so an empty name or a failed
+    // write leaves the old text.
+    if (!dynamic_cast<NameEditDelegate*>(tv->itemDelegate()))
+        tv->setItemDelegate(new NameEditDelegate(
+            tv, [this, part, tv](const QModelIndex& index, const QString& name) {
+                if (QTreeWidgetItem* node = tv->itemFromIndex(index))
+                    onTreeRenamed(part, node, name);
             }));
 
     quietSelection_ = true;

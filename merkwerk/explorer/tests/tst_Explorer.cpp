@@ -10,6 +10,9 @@
 #include "tests/support/Fakes.h"
 #include "texts/Texts.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -96,6 +99,8 @@ private slots:
     void renameInListWritesTheName();
     void goingUp();
     void refreshByFocus();
+    void protectedFolderRowAsksThroughTheTree();
+    void tabStripPassesFocusToTree();
     void recycleBinShowsEmptyList();
 };
 
@@ -219,7 +224,7 @@ void tst_Explorer::refreshByFocus() {
     QCOMPARE(e.w->CurrentSiteFolder, tv->topLevelItem(0));
     QVERIFY(childTexts(tv->topLevelItem(0)).contains("Delta"));
 
-    e.w->tsActivePart->setFocus();
+    e.w->lblSites->setFocus(); // neither a tree nor a list
     e.prompter.answerMessage(MsgAnswer::OK);
     e.w->Refresh();
     QCOMPARE(e.prompter.last().text, QStringLiteral("Wrong control !"));
@@ -230,6 +235,39 @@ void tst_Explorer::recycleBinShowsEmptyList() {
     e.w->tvTopics->setCurrentItem(e.w->tvTopics->topLevelItem(1));
     QCOMPARE(e.w->lvSites->rowCount(), 0);
     QVERIFY(e.w->windowTitle().endsWith("Recycle Bin"));
+}
+
+void tst_Explorer::protectedFolderRowAsksThroughTheTree() {
+    Explorer e;
+    ItemList* list = e.w->lvSites;
+    const int row = list->model()->findKey("Topic1");
+    list->selectOnly(row);
+    e.w->MouseDownItem = row;
+    e.prompter.answerInput(std::nullopt); // cancelled: silently refused
+    emit list->rowActivated(row);
+    QCOMPARE(e.w->CurrentSiteFolder, e.w->tvTopics->topLevelItem(0));
+    QCOMPARE(e.prompter.last().title, e.texts.ResString(1103));
+
+    list->selectOnly(list->model()->findKey("Topic1"));
+    e.w->MouseDownItem = list->currentRow();
+    e.prompter.answerInput(QStringLiteral("pw"));
+    emit list->rowActivated(list->currentRow());
+    QCOMPARE(e.w->CurrentSiteFolder, e.node(1, "Topic1"));
+    QVERIFY(e.node(1, "Topic1")->isExpanded());
+    QVERIFY(e.prompter.allAnswersUsed());
+}
+
+void tst_Explorer::tabStripPassesFocusToTree() {
+    Explorer e;
+    e.w->tsActivePart->setFocus();
+    QCOMPARE(QApplication::focusWidget(), e.w->tvTopics);
+    // Switching to the e-mail part shows its tree with its root current.
+    QTest::mouseClick(e.w->tsActivePart, Qt::LeftButton, {},
+                      e.w->tsActivePart->tabRect(1).center());
+    QCOMPARE(e.ini.ActivePart(), 2);
+    QCOMPARE(QApplication::focusWidget(), e.w->tvGroups);
+    QCOMPARE(e.listNames(2), (QStringList{"Friends", "Ann", "Bob", "Cem"}));
+    QVERIFY(e.w->windowTitle().endsWith(e.texts.ResString(1001)));
 }
 
 QTEST_MAIN(tst_Explorer)

@@ -9,7 +9,10 @@
 #include "tests/support/Fakes.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -26,6 +29,7 @@ private slots:
     void splashIgnoresClosingGestures_data();
     void splashIgnoresClosingGestures();
     void wrongPasswordEndsBeforeTheWindow();
+    void languageSwitchRelabelsTheWindow();
 };
 
 struct Harness {
@@ -121,6 +125,29 @@ void tst_Startup::wrongPasswordEndsBeforeTheWindow() {
     QVERIFY(h.prompter.last().text.startsWith("The database-password has been changed."));
     QVERIFY(h.prompter.last().text.endsWith("Merkwerk 4.0 will not be executed!"));
     QVERIFY(!h.app->mainWindow());
+}
+
+void tst_Startup::languageSwitchRelabelsTheWindow() {
+    Harness h;
+    MerkwerkApp& app = h.start();
+    frmMain* w = app.mainWindow();
+    auto* file = w->findChild<QMenu*>("hmnuFile");
+    auto* tvGroups = w->findChild<QTreeWidget*>("tvGroups");
+    QCOMPARE(file->title(), QStringLiteral("&File"));
+
+    app.settings().setLanguage(2);
+    QCOMPARE(file->title(), QStringLiteral("&Datei"));
+    QCOMPARE(w->findChild<QTabBar*>("tsActivePart")->tabText(1), QStringLiteral("Email-Adressen"));
+    QCOMPARE(tvGroups->topLevelItem(0)->text(0), QStringLiteral("Email-Adressen"));
+    QCOMPARE(tvGroups->topLevelItem(1)->text(0), QStringLiteral("Papierkorb"));
+    QCOMPARE(w->findChild<QLabel*>("lblSites")->text(),
+             QStringLiteral("       Inhalt von 'Internet Sites'"));
+    QCOMPARE(w->findChild<QAction*>("mnuEdit_1")->text(), QStringLiteral("&Ausschneiden"));
+
+    app.settings().setLanguage(1);
+    QCOMPARE(file->title(), QStringLiteral("&File"));
+    QCOMPARE(tvGroups->topLevelItem(1)->text(0), QStringLiteral("Recycle Bin"));
+    w->close();
 }
 
 QTEST_MAIN(tst_Startup)

@@ -318,7 +318,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize &&
+    // A splitter places its handle when its size changes or its part is shown again.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
         (watched == picSplitter[1] || watched == picSplitter[2]) && !isMinimized())
         applySplitFactor();
     if (event->type() == QEvent::FocusIn && watched == tsActivePart && started_) {

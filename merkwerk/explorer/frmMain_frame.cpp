@@ -29,8 +29,9 @@ void frmMain::applySplitFactor() {
         const int total = splitter->width() - splitter->handleWidth();
         if (total <= 2 * kMinimumPane)
             continue;
-        const int left =
-            std::clamp(int(total * s_.ini.SplitFactor()), kMinimumPane, total - kMinimumPane);
+        // The factor is the handle's place in the whole width, as it is stored.
+        const int left = std::clamp(qRound(splitter->width() * s_.ini.SplitFactor()), kMinimumPane,
+                                    total - kMinimumPane);
         const QSignalBlocker block(splitter);
         splitter->setSizes({left, total - left});
     }

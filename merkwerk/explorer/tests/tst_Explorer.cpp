@@ -2,6 +2,7 @@
 #include "explorer/ExplorerKeys.h"
 #include "explorer/ItemList.h"
 #include "explorer/ItemListModel.h"
+#include "explorer/commands/CommandSurface.h"
 #include "explorer/frmMain.h"
 #include "shell/core/ErrorReporter.h"
 #include "shell/password/PasswordPrompt.h"
@@ -10,8 +11,11 @@
 #include "tests/support/Fakes.h"
 #include "texts/Texts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QSplitter>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +105,10 @@ private slots:
     void refreshByFocus();
     void protectedFolderRowAsksThroughTheTree();
     void tabStripPassesFocusToTree();
+    void headerClickSortsAndReverses();
+    void commandStateFollowsTreeSelection_data();
+    void commandStateFollowsTreeSelection();
+    void frame();
     void recycleBinShowsEmptyList();
 };
 
@@ -268,6 +276,66 @@ void tst_Explorer::tabStripPassesFocusToTree() {
     QCOMPARE(QApplication::focusWidget(), e.w->tvGroups);
     QCOMPARE(e.listNames(2), (QStringList{"Friends", "Ann", "Bob", "Cem"}));
     QVERIFY(e.w->windowTitle().endsWith(e.texts.ResString(1001)));
+}
+
+void tst_Explorer::headerClickSortsAndReverses() {
+    Explorer e;
+    emit e.w->lvSites->headerClicked(1); // URL
+    QCOMPARE(e.ini.SortKey(1), 1);
+    QCOMPARE(e.ini.SortOrder(), 1);
+    // Descending by URL: http://z/ before http://a/, then the folders in reverse.
+    QCOMPARE(e.listNames(1), (QStringList{"zeta", "Äther", "Beta", "alpha"}));
+    emit e.w->lvSites->headerClicked(5); // out of the part's range: back to Name
+    QCOMPARE(e.ini.SortKey(1), 0);
+    QCOMPARE(e.ini.SortOrder(), 0);
+}
+
+void tst_Explorer::commandStateFollowsTreeSelection_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("properties");
+    QTest::addColumn<bool>("newEntry");
+    QTest::addColumn<bool>("go");
+    QTest::newRow("site") << "Site1" << true << true << true;
+    QTest::newRow("folder") << "Topic2" << true << true << false;
+    QTest::newRow("root") << RootKey << false << true << false;
+    QTest::newRow("recycle bin") << RecycleKey << false << false << false;
+}
+
+void tst_Explorer::commandStateFollowsTreeSelection() {
+    QFETCH(QString, key);
+    QFETCH(bool, properties);
+    QFETCH(bool, newEntry);
+    QFETCH(bool, go);
+    Explorer e;
+    QTreeWidget* tv = e.w->tvTopics;
+    tv->setFocus();
+    tv->setCurrentItem(e.node(1, key));
+    QCOMPARE(QApplication::focusWidget(), tv);
+    auto action = [&](const char* name) { return e.w->commands()->action(name); };
+    QCOMPARE(action("mnuProperties")->isEnabled(), properties);
+    QCOMPARE(action("mnuFILE_New")->isEnabled(), newEntry);
+    QCOMPARE(action("tbButton_11")->isEnabled(), go);
+}
+
+void tst_Explorer::frame() {
+    Explorer e;
+    e.w->resize(100, 100);
+    QVERIFY(e.w->width() >= 240 && e.w->height() >= 240);
+
+    e.w->resize(800, 500);
+    QApplication::processEvents();
+    QSplitter* sites = e.w->picSplitter[1];
+    sites->setSizes({200, sites->width() - 200});
+    const int left = sites->sizes().value(0);
+    emit sites->splitterMoved(left, 1);
+    QVERIFY(qAbs(e.ini.SplitFactor() - double(left) / sites->width()) < 0.01);
+    e.ini.setActivePart(2); // the e-mail part follows when it is shown
+    QApplication::processEvents();
+    QVERIFY(qAbs(e.w->picSplitter[2]->sizes().value(0) - left) <= 1);
+
+    // Without a notification area, hiding only minimizes and says why.
+    e.w->HideToTray();
+    QVERIFY(e.w->isMinimized() || !QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 QTEST_MAIN(tst_Explorer)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libsqlcipher-dev sqlcipher
     libmspack-dev
     gcab cabextract poppler-utils fonts-liberation fonts-liberation2 fonts-dejavu-core

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -26,6 +28,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("quittung"));
     QApplication::setApplicationDisplayName(QStringLiteral("Belegmax"));
     QApplication::setApplicationVersion(QStringLiteral("4.1"));
+    // A German program: the toolkit's own dialogs and buttons speak German too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Belegmax: Quittungen schreiben und drucken"));

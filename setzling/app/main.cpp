@@ -5,9 +5,15 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The launcher speaks German; so do the toolkit's own buttons.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     // The window layouts are measured in units of an 8-point font.
     QFont font = QApplication::font();
     font.setPointSize(8);

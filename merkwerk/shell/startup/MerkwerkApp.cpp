@@ -16,6 +16,7 @@
 #include "texts/Texts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 
 namespace mw {
 
@@ -49,6 +50,8 @@ void MerkwerkApp::Main() {
     });
     if (!ini_)
         ini_ = std::make_unique<CIni>(dataFolder_, *texts_, r);
+    followLanguage(ini_->Language());
+    connect(ini_.get(), &CIni::languageChanged, this, &MerkwerkApp::followLanguage);
     r.guard(name, [&] {
         info_ = std::make_unique<frmInfo>(p_.desktop);
         info_->setSplashActive(true);
@@ -99,6 +102,18 @@ void MerkwerkApp::Init() {
             [this](bool on) { AlwaysOnTop(main_.get(), true, on); });
     main_->Init();
     captions_->ApplyCaptions(main_.get());
+}
+
+// Standard buttons and dialogs of the toolkit follow the program's language.
+void MerkwerkApp::followLanguage(int language) {
+    if (language == 2) {
+        if (qtTexts_.isEmpty())
+            (void)qtTexts_.load(QStringLiteral("qtbase_de"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        QApplication::installTranslator(&qtTexts_);
+    } else {
+        QApplication::removeTranslator(&qtTexts_);
+    }
 }
 
 void MerkwerkApp::showAbout(bool modal) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTranslator>
 #include <QString>
 #include <memory>
 
@@ -57,6 +58,7 @@ signals:
 
 private:
     void Init();
+    void followLanguage(int language);
 
     Platform p_;
     QString dataFolder_;
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<frmInfo> info_;
     std::unique_ptr<frmMain> main_;
     bool shutDown_ = false;
+    QTranslator qtTexts_; // the toolkit's own texts in German
 };
 
 } // namespace mw

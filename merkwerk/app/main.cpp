@@ -3,6 +3,7 @@
 #include "platform/InstanceGuard.h"
 #include "platform/QtPrompter.h"
 #include "platform/SystemServices.h"
+#include "platform/TerminationSignal.h"
 #include "shell/core/ProgramPaths.h"
 #include "shell/startup/MerkwerkApp.h"
 
@@ -38,11 +39,16 @@ int main(int argc, char* argv[]) {
     merkwerk.Main();
 
     mw::frmMain* window = merkwerk.mainWindow();
+    if (!window)
+        return 1; // the start failed and was reported
     prompter.setParentWindow(window);
     QObject::connect(&instance, &mw::InstanceGuard::raiseRequested, window, [window] {
         window->showNormal();
         window->raise();
         window->activateWindow();
     });
+    // Ending from outside goes the ordinary way: settings saved, database closed.
+    mw::TerminationSignal termination;
+    QObject::connect(&termination, &mw::TerminationSignal::requested, window, &QWidget::close);
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts merkwerk, then starts it again on the same data folder: the second start
-# must end at once with nothing read or written, while the first keeps running.
+# must end at once with nothing read or written, while the first keeps running;
+# SIGTERM then ends the first the ordinary way.
 set -u
 program=$1
 dir=$(mktemp -d)
@@ -22,4 +23,13 @@ status=$?
 kill -0 "$first" 2>/dev/null || { echo "first instance is gone"; exit 1; }
 after=$(ls -l --time-style=full-iso "$dir" | sha1sum)
 [ "$before" = "$after" ] || { echo "second start changed the data folder"; exit 1; }
+
+# Ended from outside, the first instance still saves its settings.
+kill -TERM "$first"
+for _ in $(seq 50); do
+    kill -0 "$first" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$first" 2>/dev/null && { echo "first instance ignored SIGTERM"; exit 1; }
+[ -f "$dir/Merkwerk.Ini" ] || { echo "no settings saved on SIGTERM"; exit 1; }
 echo "1 passed, 0 failed"

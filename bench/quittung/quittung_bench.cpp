@@ -4,6 +4,7 @@
 #include "PrintLayout.h"
 #include "QtPrinter.h"
 #include "ReceiptArchive.h"
+#include "SampleReceipt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +27,8 @@ void makeReceipts(const QString& folder) {
     for (int n = 1; n <= Receipts; ++n) {
         const QByteArray number = QByteArray::number(n);
         QFile file(QDir(folder).filePath(QString::fromLatin1(number + ".num")));
-        if (!file.open(QIODevice::WriteOnly)) continue;
+        if (!file.open(QIODevice::WriteOnly))
+            continue;
         file.write(number + "\r\n86\r\n21\r\n13\r\n79\r\n100\r\n00\r\nEinhundert -----\r\n" +
                    payers[n % payers.size()] + "\r\nMiete Monat " + QByteArray::number(n % 12 + 1) +
                    "\r\n");
@@ -39,22 +41,7 @@ qint64 median(QList<qint64> values) {
 }
 
 ReceiptPrintData sample() {
-    ReceiptPrintData d;
-    d.title = "Quittung";
-    d.number = "42";
-    d.netMarks = "100";
-    d.netPfennigs = "00";
-    d.vatMarks = "16";
-    d.vatPfennigs = "00";
-    d.grossMarks = "116";
-    d.grossPfennigs = "00";
-    d.rate = "16";
-    d.words = "Einhundertsechzehn -----";
-    d.payer = "Müller, Hans";
-    d.purpose = "Miete";
-    d.place = "12345 Musterstadt";
-    d.date = "01.02.2003";
-    d.font = "Arial";
+    ReceiptPrintData d = SampleReceipt();
     d.ownData = QStringList{"Muster GmbH", "Inh. Erika Muster", "Tel. 01234/5678", "",
                             "Musterweg 1", "12345 Musterstadt"};
     return d;
@@ -63,7 +50,8 @@ ReceiptPrintData sample() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     const SettingsDir dir(tmp.path());

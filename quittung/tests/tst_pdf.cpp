@@ -1,5 +1,6 @@
 #include "PrintLayout.h"
 #include "QtPrinter.h"
+#include "SampleReceipt.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -52,22 +53,7 @@ private:
 
 void TestPdf::twoCopiesLandWhereTheyBelong() {
     QTemporaryDir tmp;
-    ReceiptPrintData d;
-    d.title = "Quittung";
-    d.number = "42";
-    d.netMarks = "100";
-    d.netPfennigs = "00";
-    d.vatMarks = "16";
-    d.vatPfennigs = "00";
-    d.grossMarks = "116";
-    d.grossPfennigs = "00";
-    d.rate = "16";
-    d.words = "Einhundertsechzehn -----";
-    d.payer = "Müller, Hans";
-    d.purpose = "Miete";
-    d.place = "12345 Musterstadt";
-    d.date = "01.02.2003";
-    d.font = "Arial";
+    ReceiptPrintData d = SampleReceipt();
     d.ownData = QStringList{"Firma", "Zusatz", "Tel", "Weiteres", "Straße", "PLZ"};
     const QList<DrawOp> page = PrintLayout::page(d, 2);
     const QString pdf = tmp.filePath("q.pdf");

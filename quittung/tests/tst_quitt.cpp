@@ -1,4 +1,5 @@
 #include "FakeServices.h"
+#include "FolderFiles.h"
 #include "Quitt.h"
 #include "RenameCommand.h"
 
@@ -37,15 +38,8 @@ private slots:
 
 private:
     QString path(const QString& name) const { return QDir(m_tmp->path()).filePath(name); }
-    void put(const QString& name, const QByteArray& bytes) {
-        QFile f(path(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray bytesOf(const QString& name) const {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    void put(const QString& name, const QByteArray& bytes) { QVERIFY(PutFile(path(name), bytes)); }
+    QByteArray bytesOf(const QString& name) const { return FileBytes(path(name)); }
     // A started form; the first-start hint is already behind it unless asked for.
     Quitt* start(bool firstStart = false) {
         if (!firstStart)

@@ -9,6 +9,7 @@
 #include "shell/settings/CIni.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/ShellDoubles.h"
 #include "texts/Texts.h"
 
 #include <QAction>
@@ -28,20 +29,15 @@ namespace {
 
 // An explorer on a small database: folders A (protected "pw"), B, C below B, and
 // entries in the root and in B.
-struct Explorer {
+struct Explorer : ShellDoubles {
     QTemporaryDir dir;
-    FakePrompter prompter;
-    FakeTerminator terminator;
     FakeDesktop desktop;
-    Texts texts;
-    ErrorReporter reporter{prompter, terminator, [this](int id) { return texts.lookup(id); }};
     CIni ini{dir.path(), texts, reporter};
     ProgramDatabase db{reporter, dir.path(), QStringLiteral("pw")};
     PasswordPrompt passwords{texts, reporter};
     std::unique_ptr<frmMain> w;
 
     explicit Explorer(int sortOrder = 0) {
-        texts.attach(reporter);
         db.CreateDB();
         Connection& c = db.connection();
         c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name, Password) VALUES "

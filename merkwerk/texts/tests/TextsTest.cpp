@@ -5,6 +5,7 @@
 #include "shell/core/ErrorReporter.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/ShellDoubles.h"
 
 #include <QFile>
 #include <QTest>
@@ -32,16 +33,8 @@ QList<int> listedIds() {
 }
 
 // Texts wired to an error report the way the program does it.
-struct Fixture {
-    explicit Fixture(const TextTable& table = TextTable::builtIn())
-        : texts(table),
-          reporter(prompter, terminator, [this](int id) { return texts.lookup(id); }) {
-        texts.attach(reporter);
-    }
-    FakePrompter prompter;
-    FakeTerminator terminator;
-    Texts texts;
-    ErrorReporter reporter;
+struct Fixture : mw::test::ShellDoubles {
+    using ShellDoubles::ShellDoubles;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "PrintLayout.h"
+#include "SampleReceipt.h"
 
 #include <QTest>
 
@@ -11,28 +12,11 @@ private slots:
     void twoCopiesOnePage();
 
 private:
-    static ReceiptPrintData sample() {
-        ReceiptPrintData d;
-        d.title = "Quittung";
-        d.number = "42";
-        d.netMarks = "100";
-        d.netPfennigs = "00";
-        d.vatMarks = "16";
-        d.vatPfennigs = "00";
-        d.grossMarks = "116";
-        d.grossPfennigs = "00";
-        d.rate = "16";
-        d.words = "Einhundertsechzehn -----";
-        d.payer = "Müller, Hans";
-        d.purpose = "Miete";
-        d.place = "12345 Musterstadt";
-        d.date = "01.02.2003";
-        d.font = "Arial";
-        return d;
-    }
+    static ReceiptPrintData sample() { return SampleReceipt(); }
     static const DrawOp* findText(const QList<DrawOp>& ops, const QString& text) {
         for (const DrawOp& op : ops)
-            if (op.kind == DrawOp::Kind::Text && op.text == text) return &op;
+            if (op.kind == DrawOp::Kind::Text && op.text == text)
+                return &op;
         return nullptr;
     }
 };
@@ -41,7 +25,8 @@ void TestLayout::linesOfOneCopy() {
     const QList<DrawOp> ops = PrintLayout::copy(sample(), 0);
     QList<DrawOp> lines;
     for (const DrawOp& op : ops)
-        if (op.kind == DrawOp::Kind::Line) lines << op;
+        if (op.kind == DrawOp::Kind::Line)
+            lines << op;
     QCOMPARE(lines.size(), 6 * 11 + 3 * 4 + 2 + 1 + 1);
     // Lines come before every text.
     QCOMPARE(ops.indexOf(lines.last()), lines.size() - 1);
@@ -126,7 +111,8 @@ void TestLayout::twoCopiesOnePage() {
     for (int i = 0; i < one.size(); ++i) {
         DrawOp moved = one[i];
         moved.y += 7900;
-        if (moved.kind == DrawOp::Kind::Line) moved.y2 += 7900;
+        if (moved.kind == DrawOp::Kind::Line)
+            moved.y2 += 7900;
         QCOMPARE(two[one.size() + i], moved);
         QCOMPARE(two[i], one[i]);
     }

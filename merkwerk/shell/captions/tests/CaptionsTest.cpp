@@ -8,6 +8,7 @@
 #include "shell/settings/CIni.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/ShellDoubles.h"
 #include "texts/Texts.h"
 
 #include <QAction>
@@ -34,15 +35,8 @@ using mw::test::FakeTerminator;
 
 namespace {
 
-struct Fixture {
-    Fixture() : reporter(prompter, terminator, [this](int id) { return texts.lookup(id); }) {
-        texts.attach(reporter);
-    }
+struct Fixture : mw::test::ShellDoubles {
     QTemporaryDir dir;
-    FakePrompter prompter;
-    FakeTerminator terminator;
-    Texts texts;
-    ErrorReporter reporter;
     CIni ini{dir.path(), texts, reporter};
     CaptionWriter writer{texts, prompter, ini};
 };
@@ -131,14 +125,17 @@ std::unique_ptr<QMainWindow> makeMainWindow() {
 
 QString textOf(QWidget* window, const QString& name, const QString& aspect) {
     QObject* o = window->findChild<QObject*>(name);
-    if (!o) return QStringLiteral("<missing>");
+    if (!o)
+        return QStringLiteral("<missing>");
     if (auto* m = qobject_cast<QMenu*>(o))
         return aspect == QLatin1String("status") ? m->menuAction()->statusTip() : m->title();
     if (auto* a = qobject_cast<QAction*>(o)) {
-        if (aspect == QLatin1String("status")) return a->statusTip();
+        if (aspect == QLatin1String("status"))
+            return a->statusTip();
         return aspect == QLatin1String("tip") ? a->toolTip() : a->text();
     }
-    if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
     return o->property(qPrintable(aspect)).toString();
 }
 

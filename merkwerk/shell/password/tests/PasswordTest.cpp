@@ -3,6 +3,7 @@
 #include "shell/core/ErrorReporter.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/ShellDoubles.h"
 #include "texts/Texts.h"
 
 #include <QTest>
@@ -13,14 +14,7 @@ using mw::test::FakeTerminator;
 
 namespace {
 
-struct Fixture {
-    Fixture() : reporter(prompter, terminator, [this](int id) { return texts.lookup(id); }) {
-        texts.attach(reporter);
-    }
-    FakePrompter prompter;
-    FakeTerminator terminator;
-    Texts texts;
-    ErrorReporter reporter;
+struct Fixture : mw::test::ShellDoubles {
     PasswordPrompt prompt{texts, reporter};
 };
 
@@ -69,7 +63,8 @@ private slots:
         Fixture f;
         f.texts.setLanguage(language);
         f.prompter.answerInput(answer);
-        if (!refusal.isEmpty()) f.prompter.answerMessage(MsgAnswer::OK);
+        if (!refusal.isEmpty())
+            f.prompter.answerMessage(MsgAnswer::OK);
 
         QCOMPARE(f.prompt.Password(QStringLiteral("Geheim"), QStringLiteral("Privat"), style),
                  granted);

@@ -3,6 +3,7 @@
 #include "shell/core/ErrorReporter.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/ShellDoubles.h"
 #include "texts/Texts.h"
 
 #include <QFile>
@@ -75,12 +76,9 @@ const QByteArray kDefaultFile = "[Options]\r\n"
                                 "View=0\r\n";
 
 // A settings object over a fresh folder, wired as in the program.
-struct Fixture {
+struct Fixture : mw::test::ShellDoubles {
     explicit Fixture(const QLocale& locale = QLocale::c(), QString folder = QString())
-        : reporter(prompter, terminator, [this](int id) { return texts.lookup(id); }),
-          ini(folder.isEmpty() ? dir.path() : folder, texts, reporter, locale) {
-        texts.attach(reporter);
-    }
+        : ini(folder.isEmpty() ? dir.path() : folder, texts, reporter, locale) {}
     void writeIni(const QByteArray& content) {
         QFile file(ini.FilePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -93,10 +91,6 @@ struct Fixture {
     }
 
     QTemporaryDir dir;
-    FakePrompter prompter;
-    FakeTerminator terminator;
-    Texts texts;
-    ErrorReporter reporter;
     CIni ini;
 };
 

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libsqlcipher-dev sqlcipher
-    libmspack-dev
+    libmspack-dev zlib1g-dev
     gcab cabextract poppler-utils fonts-liberation fonts-liberation2 fonts-dejavu-core
     xvfb xauth xdotool imagemagick
 )

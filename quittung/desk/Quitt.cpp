@@ -42,7 +42,8 @@ QLineEdit* amountBox(const QString& name, bool locked) {
 QGroupBox* frame(const QString& name, const QString& caption, QWidget* content) {
     auto* box = named(new QGroupBox(caption), name);
     auto* layout = new QHBoxLayout(box);
-    if (content) layout->addWidget(content);
+    if (content)
+        layout->addWidget(content);
     return box;
 }
 
@@ -62,7 +63,7 @@ QPixmap aboutPicture() {
 } // namespace
 
 Quitt::Quitt(Services services, SettingsDir dir, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_dir(dir), m_archive(dir) {
+    : QMainWindow(parent), services_(services), dir_(dir), archive_(dir) {
     setObjectName(QStringLiteral("quitt"));
     setWindowTitle(windowTitleText());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -80,132 +81,132 @@ QString Quitt::windowTitleText() {
 }
 
 void Quitt::createControls() {
-    Combo1 = named(new QComboBox, QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setFont(QFont(font().family(), 24));
-    Combo1->setEditText(QStringLiteral("Quittung"));
-    Combo1->setToolTip(QStringLiteral("Oben im Menü fest änderbar"));
-    Label1 = named(new QLabel(QStringLiteral("Nr.:")), QStringLiteral("Label1"));
-    Text8 = named(new QLineEdit(QStringLiteral("1")), QStringLiteral("Text8"));
+    Combo1_ = named(new QComboBox, QStringLiteral("Combo1"));
+    Combo1_->setEditable(true);
+    Combo1_->setInsertPolicy(QComboBox::NoInsert);
+    Combo1_->setFont(QFont(font().family(), 24));
+    Combo1_->setEditText(QStringLiteral("Quittung"));
+    Combo1_->setToolTip(QStringLiteral("Oben im Menü fest änderbar"));
+    Label1_ = named(new QLabel(QStringLiteral("Nr.:")), QStringLiteral("Label1"));
+    Text8_ = named(new QLineEdit(QStringLiteral("1")), QStringLiteral("Text8"));
 
     const QString amountTip =
         QStringLiteral("Betrag eingeben und mit der Eingabetaste weiterspringen");
-    Text6 = amountBox(QStringLiteral("Text6"), false);
-    Text6->setToolTip(amountTip);
-    Text7 = amountBox(QStringLiteral("Text7"), false);
-    Text7->setToolTip(amountTip);
-    Text2 = amountBox(QStringLiteral("Text2"), true);
-    Text3 = amountBox(QStringLiteral("Text3"), true);
-    Text4 = amountBox(QStringLiteral("Text4"), true);
-    Text5 = amountBox(QStringLiteral("Text5"), true);
-    Combo2 = named(new QComboBox, QStringLiteral("Combo2"));
-    Combo2->setEditable(true);
-    Combo2->setInsertPolicy(QComboBox::NoInsert);
-    Combo2->setEditText(QStringLiteral("16"));
-    Combo2->setToolTip(QStringLiteral("Aktueller Mwst-Satz - Fest änderbar oben im Menü"));
-    Combo2->setMaximumWidth(70);
+    Text6_ = amountBox(QStringLiteral("Text6"), false);
+    Text6_->setToolTip(amountTip);
+    Text7_ = amountBox(QStringLiteral("Text7"), false);
+    Text7_->setToolTip(amountTip);
+    Text2_ = amountBox(QStringLiteral("Text2"), true);
+    Text3_ = amountBox(QStringLiteral("Text3"), true);
+    Text4_ = amountBox(QStringLiteral("Text4"), true);
+    Text5_ = amountBox(QStringLiteral("Text5"), true);
+    Combo2_ = named(new QComboBox, QStringLiteral("Combo2"));
+    Combo2_->setEditable(true);
+    Combo2_->setInsertPolicy(QComboBox::NoInsert);
+    Combo2_->setEditText(QStringLiteral("16"));
+    Combo2_->setToolTip(QStringLiteral("Aktueller Mwst-Satz - Fest änderbar oben im Menü"));
+    Combo2_->setMaximumWidth(70);
 
-    Text9 = named(new QLineEdit, QStringLiteral("Text9"));
+    Text9_ = named(new QLineEdit, QStringLiteral("Text9"));
     const QString listTip = QStringLiteral("Sie können mit den Pfeiltasten nach unten scrollen");
-    for (QComboBox** combo : {&Combo3, &Combo4}) {
+    for (QComboBox** combo : {&Combo3_, &Combo4_}) {
         *combo = new QComboBox;
         (*combo)->setEditable(true);
         (*combo)->setInsertPolicy(QComboBox::NoInsert);
         (*combo)->setToolTip(listTip);
     }
-    Combo3->setObjectName(QStringLiteral("Combo3"));
-    Combo4->setObjectName(QStringLiteral("Combo4"));
-    Text10 = named(new QLineEdit, QStringLiteral("Text10"));
-    Text11 = named(new QLineEdit, QStringLiteral("Text11"));
+    Combo3_->setObjectName(QStringLiteral("Combo3"));
+    Combo4_->setObjectName(QStringLiteral("Combo4"));
+    Text10_ = named(new QLineEdit, QStringLiteral("Text10"));
+    Text11_ = named(new QLineEdit, QStringLiteral("Text11"));
 
-    Label2 = named(new QLabel(QStringLiteral("netto")), QStringLiteral("Label2"));
-    Label3 = named(new QLabel(QStringLiteral("gesamt")), QStringLiteral("Label3"));
-    QFont bold = Label3->font();
+    Label2_ = named(new QLabel(QStringLiteral("netto")), QStringLiteral("Label2"));
+    Label3_ = named(new QLabel(QStringLiteral("gesamt")), QStringLiteral("Label3"));
+    QFont bold = Label3_->font();
     bold.setBold(true);
-    Label3->setFont(bold);
-    Label4 = named(new QLabel(QStringLiteral("+")), QStringLiteral("Label4"));
-    Label5 = named(new QLabel(QStringLiteral("% MWSt")), QStringLiteral("Label5"));
-    QLabel** marks[] = {&Label6, &Label7, &Label8};
-    QLabel** pfennigs[] = {&Label9, &Label10, &Label11};
+    Label3_->setFont(bold);
+    Label4_ = named(new QLabel(QStringLiteral("+")), QStringLiteral("Label4"));
+    Label5_ = named(new QLabel(QStringLiteral("% MWSt")), QStringLiteral("Label5"));
+    QLabel** marks[] = {&Label6_, &Label7_, &Label8_};
+    QLabel** pfennigs[] = {&Label9_, &Label10_, &Label11_};
     for (int i = 0; i < 3; ++i) {
         *marks[i] = named(new QLabel(QStringLiteral("DM")), QStringLiteral("Label%1").arg(6 + i));
         *pfennigs[i] =
             named(new QLabel(QStringLiteral("Pf")), QStringLiteral("Label%1").arg(9 + i));
     }
-    Label12 = named(new QLabel(QStringLiteral("Pfennige wie oben")), QStringLiteral("Label12"));
-    Label13 = named(new QLabel(QStringLiteral("dankend erhalten")), QStringLiteral("Label13"));
-    Label14 = named(new QLabel(QStringLiteral("Label14")), QStringLiteral("Label14"));
-    QFont small = Label14->font();
+    Label12_ = named(new QLabel(QStringLiteral("Pfennige wie oben")), QStringLiteral("Label12"));
+    Label13_ = named(new QLabel(QStringLiteral("dankend erhalten")), QStringLiteral("Label13"));
+    Label14_ = named(new QLabel(QStringLiteral("Label14")), QStringLiteral("Label14"));
+    QFont small = Label14_->font();
     small.setPointSizeF(7);
-    Label14->setFont(small);
+    Label14_->setFont(small);
 
     auto button = [](const QString& name, const QString& text, const QString& tip) {
         auto* b = named(new QPushButton(text), name);
         b->setToolTip(tip);
         return b;
     };
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Speichern"),
-                      QStringLiteral("Speichern der angezeigten Quittung"));
-    Command1->setFont(bold);
-    Command7 = button(QStringLiteral("Command7"), QStringLiteral("&2 drucken"),
-                      QStringLiteral("2 Quittungen drucken"));
-    Command5 = button(QStringLiteral("Command5"), QStringLiteral("&1 drucken"),
-                      QStringLiteral("1 Quittung drucken"));
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("&Neue Quittung"),
-                      QStringLiteral("Alle Felder werden geleert"));
-    Command6 = button(QStringLiteral("Command6"), QStringLiteral("&ENDE"), QString());
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("\"Von\"-Liste"), QString());
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("\"Für\"-Liste"), QString());
+    Command1_ = button(QStringLiteral("Command1"), QStringLiteral("&Speichern"),
+                       QStringLiteral("Speichern der angezeigten Quittung"));
+    Command1_->setFont(bold);
+    Command7_ = button(QStringLiteral("Command7"), QStringLiteral("&2 drucken"),
+                       QStringLiteral("2 Quittungen drucken"));
+    Command5_ = button(QStringLiteral("Command5"), QStringLiteral("&1 drucken"),
+                       QStringLiteral("1 Quittung drucken"));
+    Command2_ = button(QStringLiteral("Command2"), QStringLiteral("&Neue Quittung"),
+                       QStringLiteral("Alle Felder werden geleert"));
+    Command6_ = button(QStringLiteral("Command6"), QStringLiteral("&ENDE"), QString());
+    Command3_ = button(QStringLiteral("Command3"), QStringLiteral("\"Von\"-Liste"), QString());
+    Command4_ = button(QStringLiteral("Command4"), QStringLiteral("\"Für\"-Liste"), QString());
 
-    Image2 = named(new QLabel, QStringLiteral("Image2"));
-    Image2->setPixmap(aboutPicture());
-    Image2->setCursor(Qt::PointingHandCursor);
-    text1 =
+    Image2_ = named(new QLabel, QStringLiteral("Image2"));
+    Image2_->setPixmap(aboutPicture());
+    Image2_->setCursor(Qt::PointingHandCursor);
+    text1_ =
         named(new QLineEdit(QStringLiteral(" Belegmax - Direkthilfe")), QStringLiteral("text1"));
-    text1->setReadOnly(true);
-    text1->setFocusPolicy(Qt::NoFocus);
-    QPalette grey = text1->palette();
+    text1_->setReadOnly(true);
+    text1_->setFocusPolicy(Qt::NoFocus);
+    QPalette grey = text1_->palette();
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    text1->setPalette(grey);
+    text1_->setPalette(grey);
 
-    connect(Command1, &QPushButton::clicked, this, &Quitt::save);
-    connect(Command2, &QPushButton::clicked, this, &Quitt::newReceipt);
-    connect(Command5, &QPushButton::clicked, this, [this] { print(1); });
-    connect(Command7, &QPushButton::clicked, this, [this] { print(2); });
-    connect(Command6, &QPushButton::clicked, this, &Quitt::endProgram);
-    connect(Command3, &QPushButton::clicked, this, [this] { openListEditor(true); });
-    connect(Command4, &QPushButton::clicked, this, [this] { openListEditor(false); });
+    connect(Command1_, &QPushButton::clicked, this, &Quitt::save);
+    connect(Command2_, &QPushButton::clicked, this, &Quitt::newReceipt);
+    connect(Command5_, &QPushButton::clicked, this, [this] { print(1); });
+    connect(Command7_, &QPushButton::clicked, this, [this] { print(2); });
+    connect(Command6_, &QPushButton::clicked, this, &Quitt::endProgram);
+    connect(Command3_, &QPushButton::clicked, this, [this] { openListEditor(true); });
+    connect(Command4_, &QPushButton::clicked, this, [this] { openListEditor(false); });
 }
 
 QWidget* Quitt::layoutControls() {
     auto* central = named(new QWidget, QStringLiteral("form"));
     auto* page = new QVBoxLayout(central);
 
-    Frame4 = frame(QStringLiteral("Frame4"), QString(), Text8);
-    static_cast<QHBoxLayout*>(Frame4->layout())->insertWidget(0, Label1);
-    Frame2 = frame(QStringLiteral("Frame2"), QString(), Combo1);
+    Frame4_ = frame(QStringLiteral("Frame4"), QString(), Text8_);
+    static_cast<QHBoxLayout*>(Frame4_->layout())->insertWidget(0, Label1_);
+    Frame2_ = frame(QStringLiteral("Frame2"), QString(), Combo1_);
     auto* top = new QHBoxLayout;
-    top->addWidget(Frame2, 2);
-    top->addWidget(Frame4, 1);
+    top->addWidget(Frame2_, 2);
+    top->addWidget(Frame4_, 1);
     page->addLayout(top);
 
-    Frame1 = named(new QGroupBox, QStringLiteral("Frame1"));
-    auto* grid = new QGridLayout(Frame1);
-    Frame5 = frame(QStringLiteral("Frame5"), QString(), nullptr);
-    Frame5->setFlat(true);
-    auto* rate = static_cast<QHBoxLayout*>(Frame5->layout());
+    Frame1_ = named(new QGroupBox, QStringLiteral("Frame1"));
+    auto* grid = new QGridLayout(Frame1_);
+    Frame5_ = frame(QStringLiteral("Frame5"), QString(), nullptr);
+    Frame5_->setFlat(true);
+    auto* rate = static_cast<QHBoxLayout*>(Frame5_->layout());
     rate->setContentsMargins(0, 0, 0, 0);
-    rate->addWidget(Label4);
-    rate->addWidget(Combo2);
-    rate->addWidget(Label5);
-    grid->addWidget(Label2, 0, 0);
-    grid->addWidget(Frame5, 1, 0);
-    grid->addWidget(Label3, 2, 0);
-    QLineEdit* markBoxes[] = {Text2, Text4, Text6};
-    QLineEdit* pfennigBoxes[] = {Text3, Text5, Text7};
-    QLabel* markUnits[] = {Label6, Label7, Label8};
-    QLabel* pfennigUnits[] = {Label9, Label10, Label11};
+    rate->addWidget(Label4_);
+    rate->addWidget(Combo2_);
+    rate->addWidget(Label5_);
+    grid->addWidget(Label2_, 0, 0);
+    grid->addWidget(Frame5_, 1, 0);
+    grid->addWidget(Label3_, 2, 0);
+    QLineEdit* markBoxes[] = {Text2_, Text4_, Text6_};
+    QLineEdit* pfennigBoxes[] = {Text3_, Text5_, Text7_};
+    QLabel* markUnits[] = {Label6_, Label7_, Label8_};
+    QLabel* pfennigUnits[] = {Label9_, Label10_, Label11_};
     for (int row = 0; row < 3; ++row) {
         grid->addWidget(markBoxes[row], row, 1);
         grid->addWidget(markUnits[row], row, 2);
@@ -213,33 +214,34 @@ QWidget* Quitt::layoutControls() {
         grid->addWidget(pfennigUnits[row], row, 4);
     }
     grid->setColumnStretch(0, 1);
-    page->addWidget(Frame1);
+    page->addWidget(Frame1_);
 
-    Frame6 = frame(QStringLiteral("Frame6"), QStringLiteral("Gesamtbetrag in Worten:"), Text9);
-    Frame6->layout()->addWidget(Label12);
-    page->addWidget(Frame6);
-    Frame7 = frame(QStringLiteral("Frame7"), QStringLiteral("Betrag erhalten von:"), Combo3);
-    page->addWidget(Frame7);
-    Frame8 = frame(QStringLiteral("Frame8"), QStringLiteral("für:"), Combo4);
-    page->addWidget(Frame8);
-    page->addWidget(Label13);
+    Frame6_ = frame(QStringLiteral("Frame6"), QStringLiteral("Gesamtbetrag in Worten:"), Text9_);
+    Frame6_->layout()->addWidget(Label12_);
+    page->addWidget(Frame6_);
+    Frame7_ = frame(QStringLiteral("Frame7"), QStringLiteral("Betrag erhalten von:"), Combo3_);
+    page->addWidget(Frame7_);
+    Frame8_ = frame(QStringLiteral("Frame8"), QStringLiteral("für:"), Combo4_);
+    page->addWidget(Frame8_);
+    page->addWidget(Label13_);
 
-    Frame10 = frame(QStringLiteral("Frame10"), QStringLiteral("PLZ/Ort:"), Text10);
-    Frame11 = frame(QStringLiteral("Frame11"), QStringLiteral("Datum:"), Text11);
+    Frame10_ = frame(QStringLiteral("Frame10"), QStringLiteral("PLZ/Ort:"), Text10_);
+    Frame11_ = frame(QStringLiteral("Frame11"), QStringLiteral("Datum:"), Text11_);
     auto* placeRow = new QHBoxLayout;
-    placeRow->addWidget(Frame10, 2);
-    placeRow->addWidget(Frame11, 1);
+    placeRow->addWidget(Frame10_, 2);
+    placeRow->addWidget(Frame11_, 1);
     page->addLayout(placeRow);
 
-    Frame3 = frame(QStringLiteral("Frame3"), QString(), nullptr);
-    for (QPushButton* b : {Command1, Command7, Command5, Command2, Command3, Command4, Command6})
-        Frame3->layout()->addWidget(b);
-    page->addWidget(Frame3);
+    Frame3_ = frame(QStringLiteral("Frame3"), QString(), nullptr);
+    for (QPushButton* b :
+         {Command1_, Command7_, Command5_, Command2_, Command3_, Command4_, Command6_})
+        Frame3_->layout()->addWidget(b);
+    page->addWidget(Frame3_);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(text1, 1);
-    bottom->addWidget(Label14);
-    bottom->addWidget(Image2);
+    bottom->addWidget(text1_, 1);
+    bottom->addWidget(Label14_);
+    bottom->addWidget(Image2_);
     page->addLayout(bottom);
     return central;
 }
@@ -298,9 +300,9 @@ void Quitt::createMenu() {
 }
 
 void Quitt::setTabOrder() {
-    const QList<QWidget*> order = {Text8,    Text6,    Text7,    Text9,    Combo3,   Combo4,
-                                   Text10,   Text11,   Command1, Command7, Command5, Command2,
-                                   Command6, Command3, Command4, Combo1,   Combo2};
+    const QList<QWidget*> order = {Text8_,    Text6_,    Text7_,    Text9_,    Combo3_,   Combo4_,
+                                   Text10_,   Text11_,   Command1_, Command7_, Command5_, Command2_,
+                                   Command6_, Command3_, Command4_, Combo1_,   Combo2_};
     for (int i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }

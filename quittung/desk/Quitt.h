@@ -27,66 +27,13 @@ public:
 
     // The load event: date, caption files, number, title word, rates, first-start hint.
     void startUp();
-    void newReceipt();      // Command2
-    void save();            // Command1
-    void print(int copies); // Command5, Command7
-    void rename(const QString& menuName);
+    void newReceipt();     // Command2
     void computeAmounts(); // Text9 receives the focus
     void showReceipt(const Receipt& receipt);
-    void endProgram();
 
-    const SettingsDir& dir() const { return m_dir; }
-    Services services() const { return m_services; }
+    const SettingsDir& dir() const { return dir_; }
+    Services services() const { return services_; }
     static QString windowTitleText();
-
-    // Controls, named as on the form.
-    QComboBox* Combo1;
-    QLabel* Label1;
-    QLineEdit* Text8;
-    QLineEdit* Text6;
-    QLineEdit* Text7;
-    QComboBox* Combo2;
-    QLineEdit* Text2;
-    QLineEdit* Text3;
-    QLineEdit* Text4;
-    QLineEdit* Text5;
-    QLineEdit* Text9;
-    QComboBox* Combo3;
-    QComboBox* Combo4;
-    QLineEdit* Text10;
-    QLineEdit* Text11;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLabel* Label14;
-    QGroupBox* Frame1;
-    QGroupBox* Frame2;
-    QGroupBox* Frame3;
-    QGroupBox* Frame4;
-    QGroupBox* Frame5;
-    QGroupBox* Frame6;
-    QGroupBox* Frame7;
-    QGroupBox* Frame8;
-    QGroupBox* Frame10;
-    QGroupBox* Frame11;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QPushButton* Command5;
-    QPushButton* Command6;
-    QPushButton* Command7;
-    QLabel* Image2;
-    QLineEdit* text1;
 
 signals:
     void programEnded();
@@ -108,7 +55,11 @@ private:
     void checkWholeMarks();
     void onTitleChanged(const QString& text);
     void showDirectHelp(QObject* watched);
-    // Commands (Quitt_commands.cpp, Quitt_print.cpp).
+    // Commands (Quitt_commands.cpp, Quitt_print.cpp), reached through the buttons and menu.
+    void save();            // Command1
+    void print(int copies); // Command5, Command7
+    void rename(const QString& menuName);
+    void endProgram();
     void applyCaption(const QString& file, const QString& text);
     QList<QWidget*> captionTargets(const QString& file) const;
     void message(const QString& text);
@@ -122,12 +73,62 @@ private:
     void openSearch(bool deleting);
     void showDialog(QWidget* dialog);
 
-    Services m_services;
-    SettingsDir m_dir;
-    ReceiptArchive m_archive;
-    QHash<QObject*, QString> m_help;
-    QList<QWidget*> m_colouredFields;
-    QList<QWidget*> m_enterMovesOn;
-    QPointer<QWidget> m_about;
-    bool m_startedUp = false;
+    Services services_;
+    SettingsDir dir_;
+    ReceiptArchive archive_;
+
+    // Controls, named as on the form; each carries that name as its objectName.
+    QComboBox* Combo1_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QLineEdit* Text8_ = nullptr;
+    QLineEdit* Text6_ = nullptr;
+    QLineEdit* Text7_ = nullptr;
+    QComboBox* Combo2_ = nullptr;
+    QLineEdit* Text2_ = nullptr;
+    QLineEdit* Text3_ = nullptr;
+    QLineEdit* Text4_ = nullptr;
+    QLineEdit* Text5_ = nullptr;
+    QLineEdit* Text9_ = nullptr;
+    QComboBox* Combo3_ = nullptr;
+    QComboBox* Combo4_ = nullptr;
+    QLineEdit* Text10_ = nullptr;
+    QLineEdit* Text11_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    QLabel* Label4_ = nullptr;
+    QLabel* Label5_ = nullptr;
+    QLabel* Label6_ = nullptr;
+    QLabel* Label7_ = nullptr;
+    QLabel* Label8_ = nullptr;
+    QLabel* Label9_ = nullptr;
+    QLabel* Label10_ = nullptr;
+    QLabel* Label11_ = nullptr;
+    QLabel* Label12_ = nullptr;
+    QLabel* Label13_ = nullptr;
+    QLabel* Label14_ = nullptr;
+    QGroupBox* Frame1_ = nullptr;
+    QGroupBox* Frame2_ = nullptr;
+    QGroupBox* Frame3_ = nullptr;
+    QGroupBox* Frame4_ = nullptr;
+    QGroupBox* Frame5_ = nullptr;
+    QGroupBox* Frame6_ = nullptr;
+    QGroupBox* Frame7_ = nullptr;
+    QGroupBox* Frame8_ = nullptr;
+    QGroupBox* Frame10_ = nullptr;
+    QGroupBox* Frame11_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+    QPushButton* Command3_ = nullptr;
+    QPushButton* Command4_ = nullptr;
+    QPushButton* Command5_ = nullptr;
+    QPushButton* Command6_ = nullptr;
+    QPushButton* Command7_ = nullptr;
+    QLabel* Image2_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+
+    QHash<QObject*, QString> help_;
+    QList<QWidget*> colouredFields_;
+    QList<QWidget*> enterMovesOn_;
+    QPointer<QWidget> about_;
+    bool startedUp_ = false;
 };

@@ -36,20 +36,20 @@ void setCaption(QWidget* target, const QString& text) {
 
 QList<QWidget*> Quitt::captionTargets(const QString& file) const {
     const QHash<QString, QList<QWidget*>> targets = {
-        {"datum.dat", {Frame11}},
-        {"plzort.dat", {Frame10}},
-        {"danke.dat", {Label13}},
-        {"fuerbez.dat", {Frame8}},
-        {"betragv.dat", {Frame7}},
-        {"wieoben.dat", {Label12}},
-        {"gesamtt.dat", {Label3}},
-        {"worten.dat", {Frame6}},
-        {"netto.dat", {Label2}},
-        {"mwstbez.dat", {Label5}},
-        {"pf.dat", {Label9, Label10, Label11}},
-        {"dm.dat", {Label6, Label7, Label8}},
-        {"mwst.dat", {Combo2}},
-        {"quitname.dat", {Combo1}},
+        {"datum.dat", {Frame11_}},
+        {"plzort.dat", {Frame10_}},
+        {"danke.dat", {Label13_}},
+        {"fuerbez.dat", {Frame8_}},
+        {"betragv.dat", {Frame7_}},
+        {"wieoben.dat", {Label12_}},
+        {"gesamtt.dat", {Label3_}},
+        {"worten.dat", {Frame6_}},
+        {"netto.dat", {Label2_}},
+        {"mwstbez.dat", {Label5_}},
+        {"pf.dat", {Label9_, Label10_, Label11_}},
+        {"dm.dat", {Label6_, Label7_, Label8_}},
+        {"mwst.dat", {Combo2_}},
+        {"quitname.dat", {Combo1_}},
     };
     return targets.value(file);
 }
@@ -60,7 +60,7 @@ void Quitt::applyCaption(const QString& file, const QString& text) {
 }
 
 void Quitt::message(const QString& text) {
-    m_services.prompter.message(text, MessageTitle);
+    services_.prompter.message(text, MessageTitle);
 }
 
 void Quitt::startUp() {
@@ -68,83 +68,89 @@ void Quitt::startUp() {
         const QRect area = screen->geometry();
         move((area.width() - width()) / 2, (area.height() - height()) / 2);
     }
-    Text11->setText(m_services.clock.today().toString(QStringLiteral("dd.MM.yyyy")));
+    Text11_->setText(services_.clock.today().toString(QStringLiteral("dd.MM.yyyy")));
     for (const QString& file : CaptionFiles)
-        if (const auto line = m_dir.readFirstLine(file)) applyCaption(file, *line);
-    if (const auto place = m_dir.readFirstLine(QStringLiteral("ort.dat"))) Text10->setText(*place);
-    if (m_dir.exists(QStringLiteral("nummer.dat"))) Text8->setText(m_archive.nextNumber());
-    if (const auto title = m_dir.readFirstLine(QStringLiteral("quitname.dat"))) {
-        Combo1->setEditText(*title);
-        Combo1->addItem(*title);
+        if (const auto line = dir_.readFirstLine(file))
+            applyCaption(file, *line);
+    if (const auto place = dir_.readFirstLine(QStringLiteral("ort.dat")))
+        Text10_->setText(*place);
+    if (dir_.exists(QStringLiteral("nummer.dat")))
+        Text8_->setText(archive_.nextNumber());
+    if (const auto title = dir_.readFirstLine(QStringLiteral("quitname.dat"))) {
+        Combo1_->setEditText(*title);
+        Combo1_->addItem(*title);
     }
-    onTitleChanged(Combo1->currentText());
+    onTitleChanged(Combo1_->currentText());
     for (const QString& word : {QStringLiteral("Quittung"), QStringLiteral("Rechnung")})
-        Combo1->addItem(word);
-    Combo2->addItem(QStringLiteral("16"));
+        Combo1_->addItem(word);
+    Combo2_->addItem(QStringLiteral("16"));
     for (int rate = 0; rate <= 25; ++rate)
-        Combo2->addItem(QString::number(rate));
-    Combo2->setEditText(QStringLiteral("16"));
-    if (const auto rate = m_dir.readFirstLine(QStringLiteral("mwst.dat")))
-        Combo2->setEditText(*rate);
-    if (!m_dir.exists(QStringLiteral("erst.dat"))) {
-        m_services.prompter.message(
+        Combo2_->addItem(QString::number(rate));
+    Combo2_->setEditText(QStringLiteral("16"));
+    if (const auto rate = dir_.readFirstLine(QStringLiteral("mwst.dat")))
+        Combo2_->setEditText(*rate);
+    if (!dir_.exists(QStringLiteral("erst.dat"))) {
+        services_.prompter.message(
             QStringLiteral(
                 "Bitte geben Sie oben im Menü erst Ihre eigenen Daten (Name, Anschrift etc.) ein!"),
             MessageTitle);
-        m_dir.writeRaw(QStringLiteral("erst.dat"), QString());
+        dir_.writeRaw(QStringLiteral("erst.dat"), QString());
     }
-    m_startedUp = true;
+    startedUp_ = true;
 }
 
 void Quitt::newReceipt() {
-    Command1->setEnabled(true);
-    if (const auto payers = m_dir.readLines(QStringLiteral("von.dat")))
-        ComboList::refill(Combo3, *payers);
-    if (const auto purposes = m_dir.readLines(QStringLiteral("fuer.dat")))
-        ComboList::refill(Combo4, *purposes);
-    Text8->setText(m_archive.nextNumber());
-    for (QLineEdit* field : {Text2, Text3, Text4, Text5, Text6, Text7, Text9})
+    Command1_->setEnabled(true);
+    if (const auto payers = dir_.readLines(QStringLiteral("von.dat")))
+        ComboList::refill(Combo3_, *payers);
+    if (const auto purposes = dir_.readLines(QStringLiteral("fuer.dat")))
+        ComboList::refill(Combo4_, *purposes);
+    Text8_->setText(archive_.nextNumber());
+    for (QLineEdit* field : {Text2_, Text3_, Text4_, Text5_, Text6_, Text7_, Text9_})
         field->clear();
-    Text8->setFocus();
+    Text8_->setFocus();
 }
 
 void Quitt::rename(const QString& menuName) {
     const RenameCommand* command = RenameCommand::find(menuName);
-    if (!command) return;
+    if (!command)
+        return;
     const QString current =
-        m_dir.readFirstLine(command->file)
-            .value_or(m_dir.exists(command->file) ? QString() : command->builtIn);
+        dir_.readFirstLine(command->file)
+            .value_or(dir_.exists(command->file) ? QString() : command->builtIn);
     const QString answer =
-        m_services.prompter.input(command->prompt, command->title, current).value_or(QString());
-    m_dir.writeLine(command->file, answer);
+        services_.prompter.input(command->prompt, command->title, current).value_or(QString());
+    dir_.writeLine(command->file, answer);
     applyCaption(command->file, answer);
     if (answer.isEmpty()) {
-        m_services.prompter.message(command->cancelMessage, command->messageTitle,
-                                    Prompter::Icon::Stop);
-        m_dir.writeLine(command->file, command->builtIn);
+        services_.prompter.message(command->cancelMessage, command->messageTitle,
+                                   Prompter::Icon::Stop);
+        dir_.writeLine(command->file, command->builtIn);
         applyCaption(command->file, command->builtIn);
     }
 }
 
 void Quitt::computeAmounts() {
-    AmountFields fields{Text2->text(), Text3->text(), Text4->text(), Text5->text(),
-                        Text6->text(), Text7->text(), Text9->text(), Combo2->currentText()};
+    AmountFields fields{Text2_->text(), Text3_->text(), Text4_->text(), Text5_->text(),
+                        Text6_->text(), Text7_->text(), Text9_->text(), Combo2_->currentText()};
     const QString separator = locale().decimalPoint();
     fields = AmountComputation::run(fields, separator.isEmpty() ? u'.' : separator[0]);
     const std::pair<QLineEdit*, QString> results[] = {
-        {Text2, fields.netMarks},    {Text3, fields.netPfennigs}, {Text4, fields.vatMarks},
-        {Text5, fields.vatPfennigs}, {Text6, fields.grossMarks},  {Text7, fields.grossPfennigs},
-        {Text9, fields.words}};
+        {Text2_, fields.netMarks},    {Text3_, fields.netPfennigs}, {Text4_, fields.vatMarks},
+        {Text5_, fields.vatPfennigs}, {Text6_, fields.grossMarks},  {Text7_, fields.grossPfennigs},
+        {Text9_, fields.words}};
     for (const auto& [field, text] : results)
-        if (field->text() != text) field->setText(text);
+        if (field->text() != text)
+            field->setText(text);
 }
 
 void Quitt::save() {
-    const Receipt receipt{Text8->text(),         Text2->text(),        Text3->text(), Text4->text(),
-                          Text5->text(),         Text6->text(),        Text7->text(), Text9->text(),
-                          Combo3->currentText(), Combo4->currentText()};
+    const Receipt receipt{Text8_->text(),        Text2_->text(), Text3_->text(),
+                          Text4_->text(),        Text5_->text(), Text6_->text(),
+                          Text7_->text(),        Text9_->text(), Combo3_->currentText(),
+                          Combo4_->currentText()};
     QString error;
-    switch (m_archive.save(receipt, &error)) {
+    switch (archive_.save(receipt, &error)) {
     case ReceiptArchive::SaveResult::EmptyNumber:
         message(QStringLiteral(
             "Bitte vergeben Sie zum Speichern eine Quittungs-Nummer. Sie wird automatisch bei "
@@ -155,47 +161,48 @@ void Quitt::save() {
                     "Die Quittungs-Nummer \"%1\" kann nicht als Dateiname dienen: bitte keine "
                     "Schrägstriche (/ oder \\), kein \"..\", keinen Punkt am Anfang und keine "
                     "Steuerzeichen verwenden. Die Quittung wurde nicht gespeichert.")
-                    .arg(Text8->text().trimmed()));
+                    .arg(Text8_->text().trimmed()));
         return;
     case ReceiptArchive::SaveResult::Exists:
-        message(QStringLiteral("Eine Datei mit der Quittungs-Nr. ") + Text8->text() +
+        message(QStringLiteral("Eine Datei mit der Quittungs-Nr. ") + Text8_->text() +
                 QStringLiteral("existiert bereits!"));
         return;
     case ReceiptArchive::SaveResult::WriteFailed:
-        m_services.prompter.message(
+        services_.prompter.message(
             QStringLiteral("Die Quittung konnte nicht gespeichert werden: ") + error, MessageTitle,
             Prompter::Icon::Stop);
         return;
     case ReceiptArchive::SaveResult::SavedButSettings:
-        Command1->setEnabled(false);
-        m_services.prompter.message(
+        Command1_->setEnabled(false);
+        services_.prompter.message(
             QStringLiteral("Quittung wurde gespeichert! Eine Einstellungs-Datei konnte aber "
                            "nicht geschrieben werden: ") +
                 error,
             MessageTitle, Prompter::Icon::Warning);
         return;
     case ReceiptArchive::SaveResult::Saved:
-        Command1->setEnabled(false);
+        Command1_->setEnabled(false);
         message(QStringLiteral("Quittung wurde gespeichert!"));
         return;
     }
 }
 
 void Quitt::showReceipt(const Receipt& r) {
-    Text8->setText(r.number);
+    Text8_->setText(r.number);
     const std::pair<QLineEdit*, QString> fields[] = {
-        {Text2, r.netMarks},    {Text3, r.netPfennigs}, {Text4, r.vatMarks},
-        {Text5, r.vatPfennigs}, {Text6, r.grossMarks},  {Text7, r.grossPfennigs},
-        {Text9, r.words}};
+        {Text2_, r.netMarks},    {Text3_, r.netPfennigs}, {Text4_, r.vatMarks},
+        {Text5_, r.vatPfennigs}, {Text6_, r.grossMarks},  {Text7_, r.grossPfennigs},
+        {Text9_, r.words}};
     for (const auto& [field, text] : fields)
         field->setText(text);
-    Combo3->setEditText(r.payer);
-    Combo4->setEditText(r.purpose);
-    Command1->setEnabled(false);
+    Combo3_->setEditText(r.payer);
+    Combo4_->setEditText(r.purpose);
+    Command1_->setEnabled(false);
 }
 
 void Quitt::endProgram() {
-    if (m_about) m_about->close();
+    if (about_)
+        about_->close();
     emit programEnded();
 }
 

@@ -13,9 +13,9 @@
 #include <QPushButton>
 
 void Quitt::watchFields() {
-    m_colouredFields = {Text6, Text7, Text8, Text9, Text10, Text11, Combo3, Combo4};
-    m_enterMovesOn = m_colouredFields;
-    for (QWidget* field : m_colouredFields) {
+    colouredFields_ = {Text6_, Text7_, Text8_, Text9_, Text10_, Text11_, Combo3_, Combo4_};
+    enterMovesOn_ = colouredFields_;
+    for (QWidget* field : colouredFields_) {
         field->installEventFilter(this);
         if (auto* combo = qobject_cast<QComboBox*>(field))
             combo->lineEdit()->installEventFilter(this);
@@ -26,44 +26,45 @@ void Quitt::watchFields() {
         QStringLiteral("Bitte nur Zahlen eintragen, keine Sonderzeichen wie <-., etc.");
     const QString listHelp = QStringLiteral(
         " Hier können Sie auch in einer Liste mehrere Einträge auf einmal durchführen.");
-    m_help = {
+    help_ = {
         {centralWidget(), QString()},
-        {Frame1, QString()},
-        {Frame2, QString()},
-        {Frame3, QString()},
-        {Frame5, QString()},
-        {Frame6, QString()},
-        {Frame4, numberHelp},
-        {Text8, QStringLiteral(" ") + numberHelp +
-                    QStringLiteral("   Nummer wird automatisch fortlaufend nummeriert.")},
-        {Text6, QStringLiteral(
-                    " Bitte geben Sie den Betrag ein (ohne Komma oder Punkt) und drücken Sie Enter "
-                    "(Eingabetaste)")},
-        {Text9,
+        {Frame1_, QString()},
+        {Frame2_, QString()},
+        {Frame3_, QString()},
+        {Frame5_, QString()},
+        {Frame6_, QString()},
+        {Frame4_, numberHelp},
+        {Text8_, QStringLiteral(" ") + numberHelp +
+                     QStringLiteral("   Nummer wird automatisch fortlaufend nummeriert.")},
+        {Text6_,
+         QStringLiteral(
+             " Bitte geben Sie den Betrag ein (ohne Komma oder Punkt) und drücken Sie Enter "
+             "(Eingabetaste)")},
+        {Text9_,
          QStringLiteral(
              " Wenn diese Zeile den Cursor bekommt, so wandelt sie den Gesamtbetrag in Worte um. "
              "(Max. 99 999)")},
-        {Frame7,
+        {Frame7_,
          QStringLiteral(
              " Die aufklappbare Liste wird automatisch sortiert. Ratsame Eingabe: Nachname, Name, "
              "Straße, Ort")},
-        {Frame8, QStringLiteral(" Die aufklappbare Liste wird automatisch sortiert.")},
-        {Command3, listHelp},
-        {Command4, listHelp},
-        {Frame10,
+        {Frame8_, QStringLiteral(" Die aufklappbare Liste wird automatisch sortiert.")},
+        {Command3_, listHelp},
+        {Command4_, listHelp},
+        {Frame10_,
          QStringLiteral(
              " Hier wird der Ausstellungsort dargestellt, den Sie oben im Menü bei Ihren Daten "
              "angegeben haben!")},
-        {Frame11, QStringLiteral(" Das aktuelle Tagesdatum wird automatisch geladen.")},
-        {Image2, QStringLiteral(" Anklicken..")},
+        {Frame11_, QStringLiteral(" Das aktuelle Tagesdatum wird automatisch geladen.")},
+        {Image2_, QStringLiteral(" Anklicken..")},
     };
-    for (QObject* watched : m_help.keys()) {
+    for (QObject* watched : help_.keys()) {
         watched->installEventFilter(this);
         static_cast<QWidget*>(watched)->setMouseTracking(true);
     }
 
-    connect(Text6, &QLineEdit::textChanged, this, &Quitt::checkWholeMarks);
-    connect(Combo1, &QComboBox::currentTextChanged, this, &Quitt::onTitleChanged);
+    connect(Text6_, &QLineEdit::textChanged, this, &Quitt::checkWholeMarks);
+    connect(Combo1_, &QComboBox::currentTextChanged, this, &Quitt::onTitleChanged);
 }
 
 bool Quitt::eventFilter(QObject* watched, QEvent* event) {
@@ -74,20 +75,23 @@ bool Quitt::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
-        if (!m_colouredFields.contains(field)) break;
+        if (!colouredFields_.contains(field))
+            break;
         // A menu or another window taking the keyboard for a while is no
         // change of field: the colour stays and the words are not redone.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool passing =
             reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
         const bool in = event->type() == QEvent::FocusIn;
-        if (in || !passing) setFocusColour(field, in);
-        if (in && !passing && field == Text9) computeAmounts();
+        if (in || !passing)
+            setFocusColour(field, in);
+        if (in && !passing && field == Text9_)
+            computeAmounts();
         break;
     }
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterMovesOn.contains(field)) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterMovesOn_.contains(field)) {
             focusNextChild();
             return true;
         }
@@ -98,7 +102,8 @@ bool Quitt::eventFilter(QObject* watched, QEvent* event) {
         showDirectHelp(watched);
         break;
     case QEvent::MouseButtonRelease:
-        if (watched == Image2) openAbout();
+        if (watched == Image2_)
+            openAbout();
         break;
     default:
         break;
@@ -110,27 +115,31 @@ void Quitt::setFocusColour(QWidget* field, bool focused) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, focused ? QColor(255, 255, 0) : QColor(255, 255, 255));
     field->setPalette(palette);
-    if (auto* combo = qobject_cast<QComboBox*>(field)) combo->lineEdit()->setPalette(palette);
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        combo->lineEdit()->setPalette(palette);
 }
 
 void Quitt::checkWholeMarks() {
     for (QChar mark : {u'.', u','}) {
-        if (!Text6->text().contains(mark)) continue;
-        m_services.beeper.beep();
+        if (!Text6_->text().contains(mark))
+            continue;
+        services_.beeper.beep();
         message(QStringLiteral("Volle Summe, keine Nachkomma-Stellen"));
-        Text6->setFocus();
-        Text6->setSelection(0, 99);
+        Text6_->setFocus();
+        Text6_->setSelection(0, 99);
     }
 }
 
 void Quitt::onTitleChanged(const QString& text) {
-    Label1->setText(text + QStringLiteral(" ") + QStringLiteral("Nr.: "));
-    if (m_startedUp) m_dir.writeLine(QStringLiteral("quitname.dat"), text);
+    Label1_->setText(text + QStringLiteral(" ") + QStringLiteral("Nr.: "));
+    if (startedUp_)
+        dir_.writeLine(QStringLiteral("quitname.dat"), text);
 }
 
 void Quitt::showDirectHelp(QObject* watched) {
-    const auto it = m_help.constFind(watched);
-    if (it == m_help.constEnd() || text1->text() == *it) return;
-    text1->setText(*it);
-    text1->setCursorPosition(0); // show the start of a long hint
+    const auto it = help_.constFind(watched);
+    if (it == help_.constEnd() || text1_->text() == *it)
+        return;
+    text1_->setText(*it);
+    text1_->setCursorPosition(0); // show the start of a long hint
 }

@@ -17,42 +17,42 @@ const QString PrintTitle = QStringLiteral("Quittungsdruck");
 
 ReceiptPrintData Quitt::printData() const {
     ReceiptPrintData d;
-    d.title = Combo1->currentText();
-    d.number = Text8->text();
-    d.netMarks = Text2->text();
-    d.netPfennigs = Text3->text();
-    d.vatMarks = Text4->text();
-    d.vatPfennigs = Text5->text();
-    d.grossMarks = Text6->text();
-    d.grossPfennigs = Text7->text();
-    d.rate = Combo2->currentText();
-    d.words = Text9->text();
-    d.payer = Combo3->currentText();
-    d.purpose = Combo4->currentText();
-    d.place = Text10->text();
-    d.date = Text11->text();
-    d.netLabel = Label2->text();
-    d.grossLabel = Label3->text();
-    d.plusLabel = Label4->text();
-    d.vatLabel = Label5->text();
-    d.markUnit = Label6->text();
-    d.pfennigUnit = Label9->text();
-    d.asAboveLabel = Label12->text();
-    d.thanksLabel = Label13->text();
-    d.wordsLabel = Frame6->title();
-    d.payerLabel = Frame7->title();
-    d.purposeLabel = Frame8->title();
+    d.title = Combo1_->currentText();
+    d.number = Text8_->text();
+    d.netMarks = Text2_->text();
+    d.netPfennigs = Text3_->text();
+    d.vatMarks = Text4_->text();
+    d.vatPfennigs = Text5_->text();
+    d.grossMarks = Text6_->text();
+    d.grossPfennigs = Text7_->text();
+    d.rate = Combo2_->currentText();
+    d.words = Text9_->text();
+    d.payer = Combo3_->currentText();
+    d.purpose = Combo4_->currentText();
+    d.place = Text10_->text();
+    d.date = Text11_->text();
+    d.netLabel = Label2_->text();
+    d.grossLabel = Label3_->text();
+    d.plusLabel = Label4_->text();
+    d.vatLabel = Label5_->text();
+    d.markUnit = Label6_->text();
+    d.pfennigUnit = Label9_->text();
+    d.asAboveLabel = Label12_->text();
+    d.thanksLabel = Label13_->text();
+    d.wordsLabel = Frame6_->title();
+    d.payerLabel = Frame7_->title();
+    d.purposeLabel = Frame8_->title();
     return d;
 }
 
 QString Quitt::askPdfFile() {
-    text1->setText(QStringLiteral(
+    text1_->setText(QStringLiteral(
         " Kein Drucker eingerichtet: Die Quittung kann als PDF-Datei gespeichert werden."));
-    const QString number = Text8->text().trimmed();
+    const QString number = Text8_->text().trimmed();
     const QString name = ReceiptArchive::isPlainFileName(number) && !number.isEmpty()
                              ? QStringLiteral("Quittung-%1.pdf").arg(number)
                              : QStringLiteral("Quittung.pdf");
-    QString file = m_services.prompter.saveFileName(
+    QString file = services_.prompter.saveFileName(
         QStringLiteral("Kein Drucker eingerichtet - Quittung als PDF-Datei speichern"),
         QDir::home().filePath(name), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!file.isEmpty() && !file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -61,36 +61,37 @@ QString Quitt::askPdfFile() {
 }
 
 void Quitt::print(int copies) {
-    m_services.beeper.beep();
-    if (m_services.prompter.message(QStringLiteral("Drucker bereit?"), PrintTitle,
-                                    Prompter::Icon::Question,
-                                    Prompter::Buttons::OkCancel) != Prompter::Answer::Ok)
+    services_.beeper.beep();
+    if (services_.prompter.message(QStringLiteral("Drucker bereit?"), PrintTitle,
+                                   Prompter::Icon::Question,
+                                   Prompter::Buttons::OkCancel) != Prompter::Answer::Ok)
         return;
     ReceiptPrintData data = printData();
-    if (const auto font = m_dir.readFirstLine(QStringLiteral("schrift.dat"))) {
+    if (const auto font = dir_.readFirstLine(QStringLiteral("schrift.dat"))) {
         data.font = *font;
-        Label14->setText(*font);
+        Label14_->setText(*font);
     }
     QList<DrawOp> page;
     for (int copy = 0; copy < copies; ++copy) {
         // The own data are read anew for each copy.
-        data.ownData = m_dir.readLines(QStringLiteral("Anwender.dat"));
+        data.ownData = dir_.readLines(QStringLiteral("Anwender.dat"));
         page += PrintLayout::copy(data, copy * PrintLayout::SecondCopyOffset);
     }
     QString pdfFile;
-    if (!m_services.printer.hasDefaultPrinter()) {
+    if (!services_.printer.hasDefaultPrinter()) {
         pdfFile = askPdfFile();
         if (pdfFile.isEmpty()) {
-            text1->setText(QStringLiteral(" Druck abgebrochen: es wurde keine PDF-Datei gewählt."));
+            text1_->setText(
+                QStringLiteral(" Druck abgebrochen: es wurde keine PDF-Datei gewählt."));
             return;
         }
     }
     QString error;
-    if (!m_services.printer.print(page, pdfFile, &error)) {
-        m_services.prompter.message(QStringLiteral("Der Druck ist fehlgeschlagen: ") + error,
-                                    PrintTitle, Prompter::Icon::Stop);
+    if (!services_.printer.print(page, pdfFile, &error)) {
+        services_.prompter.message(QStringLiteral("Der Druck ist fehlgeschlagen: ") + error,
+                                   PrintTitle, Prompter::Icon::Stop);
         return;
     }
     if (!pdfFile.isEmpty())
-        text1->setText(QStringLiteral(" Quittung als PDF-Datei gespeichert: ") + pdfFile);
+        text1_->setText(QStringLiteral(" Quittung als PDF-Datei gespeichert: ") + pdfFile);
 }

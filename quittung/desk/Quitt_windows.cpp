@@ -11,27 +11,28 @@
 
 void Quitt::openOwnData() {
     hide();
-    showDialog(new OwnDataDialog(m_services.prompter, m_dir, this, Text10));
+    showDialog(new OwnDataDialog(services_.prompter, dir_, this, Text10_));
 }
 
 void Quitt::openFontChoice() {
     hide();
-    auto* dialog = new FontChoiceDialog(m_services.prompter, m_services.printer, m_dir, this);
+    auto* dialog = new FontChoiceDialog(services_.prompter, services_.printer, dir_, this);
     showDialog(dialog);
     dialog->loadFonts();
 }
 
 void Quitt::openListEditor(bool payers) {
-    auto* editor = payers ? new ListEditorDialog(ListEditorDialog::List::Payers,
-                                                 m_services.prompter, m_dir, Combo3, this)
+    auto* editor = payers ? new ListEditorDialog(ListEditorDialog::List::Payers, services_.prompter,
+                                                 dir_, Combo3_, this)
                           : new ListEditorDialog(ListEditorDialog::List::Purposes,
-                                                 m_services.prompter, m_dir, Combo4, this);
+                                                 services_.prompter, dir_, Combo4_, this);
     showDialog(editor);
 }
 
 void Quitt::openAbout() {
-    if (!m_about) m_about = new AboutBox(this);
-    showDialog(m_about);
+    if (!about_)
+        about_ = new AboutBox(this);
+    showDialog(about_);
 }
 
 void Quitt::openSearch(bool deleting) {

@@ -4,6 +4,7 @@
 #include "ListEditorDialog.h"
 #include "OwnDataDialog.h"
 #include "Quitt.h"
+#include "QuittControls.h"
 #include "ReceiptSearchDialog.h"
 #include "SplashWindow.h"
 
@@ -104,15 +105,16 @@ void TestDialogs::loadPutsReceiptIntoForm() {
     form7->Text1->setText("Schulz");
     form7->search();
     QCOMPARE(form7->List1->count(), 1);
-    m_quitt->Text11->setText("heute");
+    auto* text11 = control<QLineEdit>(*m_quitt, "Text11");
+    text11->setText("heute");
     m_fake->prompter.expectMessage("Bitte Datum beachten!");
     emit form7->List1->itemDoubleClicked(form7->List1->item(0));
     // The long number reaches its own file, not the one of its first eight characters.
-    QCOMPARE(m_quitt->Text8->text(), "123456789");
-    QCOMPARE(m_quitt->Combo3->currentText(), "Schulz");
-    QCOMPARE(m_quitt->Text9->text(), "Einhundertsechzehn -----");
-    QCOMPARE(m_quitt->Text11->text(), "heute");
-    QVERIFY(!m_quitt->Command1->isEnabled());
+    QCOMPARE(control<QLineEdit>(*m_quitt, "Text8")->text(), "123456789");
+    QCOMPARE(control<QComboBox>(*m_quitt, "Combo3")->currentText(), "Schulz");
+    QCOMPARE(control<QLineEdit>(*m_quitt, "Text9")->text(), "Einhundertsechzehn -----");
+    QCOMPARE(text11->text(), "heute");
+    QVERIFY(!control<QPushButton>(*m_quitt, "Command1")->isEnabled());
     QTRY_VERIFY(!form7->isVisible());
 }
 
@@ -121,13 +123,14 @@ void TestDialogs::loadDamagedFileChangesNothing() {
     auto* form7 = open<ReceiptSearchDialog>("suchequitt");
     form7->search();
     QCOMPARE(form7->List1->count(), 3);
-    m_quitt->Text8->setText("unverändert");
+    auto* text8 = control<QLineEdit>(*m_quitt, "Text8");
+    text8->setText("unverändert");
     m_fake->prompter.expectMessage(
         "Die Quittungs-Datei 5.num ist beschädigt (weniger als zehn Zeilen) und wurde "
         "nicht geladen.");
     emit form7->List1->itemDoubleClicked(form7->List1->item(0));
-    QCOMPARE(m_quitt->Text8->text(), "unverändert");
-    QVERIFY(m_quitt->Command1->isEnabled());
+    QCOMPARE(text8->text(), "unverändert");
+    QVERIFY(control<QPushButton>(*m_quitt, "Command1")->isEnabled());
     QCOMPARE(m_fake->prompter.icons.last(), Prompter::Icon::Stop);
 }
 
@@ -168,7 +171,7 @@ void TestDialogs::ownDataSavedAndFormShownAgain() {
     QCOMPARE(bytesOf("Anwender.dat"),
              QByteArray("Firma\r\nZusatz\r\nTel\r\nMehr\r\nWeg 1\r\n12345 Neustadt\r\n"));
     QCOMPARE(bytesOf("ort.dat"), QByteArray("12345 Neustadt\r\n"));
-    QCOMPARE(m_quitt->Text10->text(), "12345 Neustadt");
+    QCOMPARE(control<QLineEdit>(*m_quitt, "Text10")->text(), "12345 Neustadt");
     QVERIFY(m_quitt->isVisible());
 }
 
@@ -215,7 +218,7 @@ void TestDialogs::fontListCutAt250() {
 }
 
 void TestDialogs::listEditorRewritesListAndCombo() {
-    m_quitt->Command3->click();
+    control<QPushButton>(*m_quitt, "Command3")->click();
     ListEditorDialog* form11 = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "Form11")
@@ -225,18 +228,19 @@ void TestDialogs::listEditorRewritesListAndCombo() {
     form11->Text1->setPlainText("Schulz\n\nAbel\n\nMüller");
     form11->Command2->click();
     QCOMPARE(bytesOf("von.dat"), QByteArray("Schulz\r\n\r\nAbel\r\n\r\nM\xFCller\r\n"));
+    auto* combo3 = control<QComboBox>(*m_quitt, "Combo3");
     QStringList payers;
-    for (int i = 0; i < m_quitt->Combo3->count(); ++i)
-        payers << m_quitt->Combo3->itemText(i);
+    for (int i = 0; i < combo3->count(); ++i)
+        payers << combo3->itemText(i);
     QCOMPARE(payers, (QStringList{"Abel", "Müller", "Schulz"}));
     // Saving unchanged adds one more empty line each time; the list stays.
     for (int round = 0; round < 2; ++round) {
         auto* again = new ListEditorDialog(ListEditorDialog::List::Payers, m_fake->prompter,
-                                           SettingsDir(m_tmp->path()), m_quitt->Combo3, m_quitt);
+                                           SettingsDir(m_tmp->path()), combo3, m_quitt);
         again->Command2->click();
     }
     QCOMPARE(bytesOf("von.dat"), QByteArray("Schulz\r\n\r\nAbel\r\n\r\nM\xFCller\r\n\r\n\r\n"));
-    QCOMPARE(m_quitt->Combo3->count(), 3);
+    QCOMPARE(combo3->count(), 3);
 }
 
 void TestDialogs::splashShowsFormAfterTwoSeconds() {

@@ -1,6 +1,7 @@
 #include "FakeServices.h"
 #include "FolderFiles.h"
 #include "Quitt.h"
+#include "QuittControls.h"
 #include "RenameCommand.h"
 
 #include <QAction>
@@ -81,17 +82,18 @@ void TestQuitt::firstStartInEmptyFolder() {
         "Bitte geben Sie oben im Menü erst Ihre eigenen Daten (Name, Anschrift etc.) ein!");
     Quitt* w = start(true);
     QCOMPARE(w->windowTitle().left(12), "Belegmax 4.1");
-    QCOMPARE(w->Text8->text(), "1");
-    QCOMPARE(w->Combo2->currentText(), "16");
-    QCOMPARE(w->Combo2->count(), 27);
-    QCOMPARE(w->Text11->text(), "01.02.2003");
-    QCOMPARE(w->Text10->text(), "");
-    QCOMPARE(w->Combo1->currentText(), "Quittung");
-    QCOMPARE(w->Label1->text(), "Quittung Nr.: ");
-    QCOMPARE(w->Label2->text(), "netto");
-    QCOMPARE(w->Label5->text(), "% MWSt");
-    QCOMPARE(w->Frame7->title(), "Betrag erhalten von:");
-    QCOMPARE(w->text1->text(), " Belegmax - Direkthilfe");
+    QCOMPARE(control<QLineEdit>(*w, "Text8")->text(), "1");
+    auto* combo2 = control<QComboBox>(*w, "Combo2");
+    QCOMPARE(combo2->currentText(), "16");
+    QCOMPARE(combo2->count(), 27);
+    QCOMPARE(control<QLineEdit>(*w, "Text11")->text(), "01.02.2003");
+    QCOMPARE(control<QLineEdit>(*w, "Text10")->text(), "");
+    QCOMPARE(control<QComboBox>(*w, "Combo1")->currentText(), "Quittung");
+    QCOMPARE(control<QLabel>(*w, "Label1")->text(), "Quittung Nr.: ");
+    QCOMPARE(control<QLabel>(*w, "Label2")->text(), "netto");
+    QCOMPARE(control<QLabel>(*w, "Label5")->text(), "% MWSt");
+    QCOMPARE(control<QGroupBox>(*w, "Frame7")->title(), "Betrag erhalten von:");
+    QCOMPARE(control<QLineEdit>(*w, "text1")->text(), " Belegmax - Direkthilfe");
     QCOMPARE(bytesOf("erst.dat"), QByteArray());
     QVERIFY(!QFile::exists(path("quitname.dat")));
     delete w;
@@ -110,23 +112,24 @@ void TestQuitt::startUpReadsFiles() {
     put("Quitname.dat", "Rechnung\r\n");
     put("worten.dat", "In Worten:\r\n");
     Quitt* w = start();
-    for (QLabel* l : {w->Label6, w->Label7, w->Label8})
-        QCOMPARE(l->text(), "EUR");
-    for (QLabel* l : {w->Label9, w->Label10, w->Label11})
-        QCOMPARE(l->text(), "Cent");
-    QCOMPARE(w->Label2->text(), "Netto");
-    QCOMPARE(w->Frame7->title(), "Von:");
-    QCOMPARE(w->Frame6->title(), "In Worten:");
-    QCOMPARE(w->Text10->text(), "12345 Musterstadt");
-    QCOMPARE(w->Combo2->currentText(), "7");
-    QCOMPARE(w->Combo1->currentText(), "Rechnung");
-    QCOMPARE(w->Label1->text(), "Rechnung Nr.: ");
+    for (const char* mark : {"Label6", "Label7", "Label8"})
+        QCOMPARE(control<QLabel>(*w, mark)->text(), "EUR");
+    for (const char* pfennig : {"Label9", "Label10", "Label11"})
+        QCOMPARE(control<QLabel>(*w, pfennig)->text(), "Cent");
+    QCOMPARE(control<QLabel>(*w, "Label2")->text(), "Netto");
+    QCOMPARE(control<QGroupBox>(*w, "Frame7")->title(), "Von:");
+    QCOMPARE(control<QGroupBox>(*w, "Frame6")->title(), "In Worten:");
+    QCOMPARE(control<QLineEdit>(*w, "Text10")->text(), "12345 Musterstadt");
+    QCOMPARE(control<QComboBox>(*w, "Combo2")->currentText(), "7");
+    auto* combo1 = control<QComboBox>(*w, "Combo1");
+    QCOMPARE(combo1->currentText(), "Rechnung");
+    QCOMPARE(control<QLabel>(*w, "Label1")->text(), "Rechnung Nr.: ");
     QStringList titles;
-    for (int i = 0; i < w->Combo1->count(); ++i)
-        titles << w->Combo1->itemText(i);
+    for (int i = 0; i < combo1->count(); ++i)
+        titles << combo1->itemText(i);
     QCOMPARE(titles, (QStringList{"Rechnung", "Quittung", "Rechnung"}));
     // Lists are filled by "Neue Quittung", not at start.
-    QCOMPARE(w->Combo3->count(), 0);
+    QCOMPARE(control<QComboBox>(*w, "Combo3")->count(), 0);
 }
 
 void TestQuitt::nextNumberFromFile_data() {
@@ -142,19 +145,21 @@ void TestQuitt::nextNumberFromFile() {
     QFETCH(QString, expected);
     put("nummer.dat", content);
     Quitt* w = start();
-    QCOMPARE(w->Text8->text(), expected);
-    w->Text8->setText("99");
+    auto* text8 = control<QLineEdit>(*w, "Text8");
+    QCOMPARE(text8->text(), expected);
+    text8->setText("99");
     w->newReceipt();
-    QCOMPARE(w->Text8->text(), expected);
+    QCOMPARE(text8->text(), expected);
 }
 
 void TestQuitt::titleWordIsRemembered() {
     Quitt* w = start();
-    w->Combo1->setCurrentIndex(w->Combo1->findText("Rechnung"));
-    QCOMPARE(w->Label1->text(), "Rechnung Nr.: ");
+    auto* combo1 = control<QComboBox>(*w, "Combo1");
+    combo1->setCurrentIndex(combo1->findText("Rechnung"));
+    QCOMPARE(control<QLabel>(*w, "Label1")->text(), "Rechnung Nr.: ");
     QCOMPARE(bytesOf("quitname.dat"), QByteArray("Rechnung\r\n"));
     delete w;
-    QCOMPARE(start()->Combo1->currentText(), "Rechnung");
+    QCOMPARE(control<QComboBox>(*start(), "Combo1")->currentText(), "Rechnung");
 }
 
 void TestQuitt::renameCommands_data() {
@@ -218,125 +223,141 @@ void TestQuitt::renameCommands() {
     if (!cancelMessage.isEmpty())
         QCOMPARE(m_fake->prompter.icons.last(), Prompter::Icon::Stop);
     QCOMPARE(bytesOf(file), stored.toLatin1() + "\r\n");
-    const QHash<QString, QString> shown = {{"nettoändern", w->Label2->text()},
-                                           {"mwständern", w->Combo2->currentText()},
-                                           {"wahrung", w->Label8->text()},
-                                           {"betragvon", w->Frame7->title()},
-                                           {"stattquitt", w->Label1->text().chopped(6)}};
+    const QHash<QString, QString> shown = {
+        {"nettoändern", control<QLabel>(*w, "Label2")->text()},
+        {"mwständern", control<QComboBox>(*w, "Combo2")->currentText()},
+        {"wahrung", control<QLabel>(*w, "Label8")->text()},
+        {"betragvon", control<QGroupBox>(*w, "Frame7")->title()},
+        {"stattquitt", control<QLabel>(*w, "Label1")->text().chopped(6)}};
     QCOMPARE(shown.value(menu), stored);
 }
 
 void TestQuitt::wholeMarksOnly() {
     Quitt* w = startShown();
     m_fake->prompter.expectMessage("Volle Summe, keine Nachkomma-Stellen");
-    QTest::keyClicks(w->Text6, "12,");
+    auto* text6 = control<QLineEdit>(*w, "Text6");
+    QTest::keyClicks(text6, "12,");
     QCOMPARE(m_fake->beeper.beeps, 1);
-    QCOMPARE(w->Text6->selectedText(), "12,");
-    QCOMPARE(QApplication::focusWidget(), w->Text6);
+    QCOMPARE(text6->selectedText(), "12,");
+    QCOMPARE(QApplication::focusWidget(), text6);
     // Both marks at once: two messages.
     m_fake->prompter.expectMessage("Volle Summe, keine Nachkomma-Stellen");
     m_fake->prompter.expectMessage("Volle Summe, keine Nachkomma-Stellen");
-    w->Text6->setText("1.5,0");
+    text6->setText("1.5,0");
     QCOMPARE(m_fake->beeper.beeps, 3);
 }
 
 void TestQuitt::enterMovesOnAndWordsAreComputed() {
     Quitt* w = startShown();
-    w->Text8->setFocus();
-    QCOMPARE(w->Text8->palette().color(QPalette::Base), QColor(255, 255, 0));
-    QTest::keyClick(w->Text8, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w->Text6);
-    QCOMPARE(w->Text8->palette().color(QPalette::Base), QColor(255, 255, 255));
-    QTest::keyClicks(w->Text6, "116");
-    QTest::keyClick(w->Text6, Qt::Key_Enter);
-    QCOMPARE(QApplication::focusWidget(), w->Text7);
-    QTest::keyClick(w->Text7, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w->Text9);
-    QCOMPARE(w->Text7->text(), "00");
-    QCOMPARE(w->Text2->text(), "100");
-    QCOMPARE(w->Text3->text(), "00");
-    QCOMPARE(w->Text4->text(), "16");
-    QCOMPARE(w->Text5->text(), "00");
-    QCOMPARE(w->Text9->text(), "Einhundertsechzehn -----");
-    QTest::keyClick(w->Text9, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w->Combo3);
-    QCOMPARE(w->Combo3->palette().color(QPalette::Base), QColor(255, 255, 0));
-    QTest::keyClicks(w->Combo3, "Schulz");
+    auto* text6 = control<QLineEdit>(*w, "Text6");
+    auto* text7 = control<QLineEdit>(*w, "Text7");
+    auto* text8 = control<QLineEdit>(*w, "Text8");
+    auto* text9 = control<QLineEdit>(*w, "Text9");
+    auto* combo3 = control<QComboBox>(*w, "Combo3");
+    text8->setFocus();
+    QCOMPARE(text8->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QTest::keyClick(text8, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), text6);
+    QCOMPARE(text8->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QTest::keyClicks(text6, "116");
+    QTest::keyClick(text6, Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), text7);
+    QTest::keyClick(text7, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), text9);
+    QCOMPARE(text7->text(), "00");
+    QCOMPARE(control<QLineEdit>(*w, "Text2")->text(), "100");
+    QCOMPARE(control<QLineEdit>(*w, "Text3")->text(), "00");
+    QCOMPARE(control<QLineEdit>(*w, "Text4")->text(), "16");
+    QCOMPARE(control<QLineEdit>(*w, "Text5")->text(), "00");
+    QCOMPARE(text9->text(), "Einhundertsechzehn -----");
+    QTest::keyClick(text9, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), combo3);
+    QCOMPARE(combo3->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QTest::keyClicks(combo3, "Schulz");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w->Combo4);
-    QCOMPARE(w->Combo3->count(), 0); // Enter moves on, it adds nothing to the list
-    QCOMPARE(w->Combo3->currentText(), "Schulz");
+    QCOMPARE(QApplication::focusWidget(), control<QComboBox>(*w, "Combo4"));
+    QCOMPARE(combo3->count(), 0); // Enter moves on, it adds nothing to the list
+    QCOMPARE(combo3->currentText(), "Schulz");
 }
 
 void TestQuitt::directHelp() {
     Quitt* w = startShown();
+    auto* text1 = control<QLineEdit>(*w, "text1");
     QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(w->Text9, &enter);
-    QCOMPARE(w->text1->text(), " Wenn diese Zeile den Cursor bekommt, so wandelt sie den "
-                               "Gesamtbetrag in Worte um. (Max. 99 999)");
-    QApplication::sendEvent(w->Combo2, &enter); // not listed: the line stays
-    QVERIFY(w->text1->text().startsWith(" Wenn"));
-    QApplication::sendEvent(w->Frame8, &enter);
-    QCOMPARE(w->text1->text(), " Die aufklappbare Liste wird automatisch sortiert.");
+    QApplication::sendEvent(control<QLineEdit>(*w, "Text9"), &enter);
+    QCOMPARE(text1->text(), " Wenn diese Zeile den Cursor bekommt, so wandelt sie den "
+                            "Gesamtbetrag in Worte um. (Max. 99 999)");
+    QApplication::sendEvent(control<QComboBox>(*w, "Combo2"), &enter); // not listed: the line stays
+    QVERIFY(text1->text().startsWith(" Wenn"));
+    QApplication::sendEvent(control<QGroupBox>(*w, "Frame8"), &enter);
+    QCOMPARE(text1->text(), " Die aufklappbare Liste wird automatisch sortiert.");
     QApplication::sendEvent(w->centralWidget(), &enter);
-    QCOMPARE(w->text1->text(), "");
+    QCOMPARE(text1->text(), "");
 }
 
 void TestQuitt::newReceiptRefillsLists() {
     put("von.dat", "Schulz\r\n\r\nm\xFCller\r\n  \r\nAbel\r\n");
     put("nummer.dat", "7\r\n");
     Quitt* w = start();
-    w->Combo4->addItem("bleibt");
-    w->Combo3->setEditText("alt");
-    w->Text6->setText("5");
-    w->Text9->setText("Fünf -----");
-    w->Command1->setEnabled(false);
-    w->Command2->click();
+    auto* combo3 = control<QComboBox>(*w, "Combo3");
+    auto* combo4 = control<QComboBox>(*w, "Combo4");
+    auto* text6 = control<QLineEdit>(*w, "Text6");
+    auto* text9 = control<QLineEdit>(*w, "Text9");
+    auto* command1 = control<QPushButton>(*w, "Command1");
+    combo4->addItem("bleibt");
+    combo3->setEditText("alt");
+    text6->setText("5");
+    text9->setText("Fünf -----");
+    command1->setEnabled(false);
+    control<QPushButton>(*w, "Command2")->click();
     QStringList payers;
-    for (int i = 0; i < w->Combo3->count(); ++i)
-        payers << w->Combo3->itemText(i);
+    for (int i = 0; i < combo3->count(); ++i)
+        payers << combo3->itemText(i);
     QCOMPARE(payers, (QStringList{"Abel", "müller", "Schulz"}));
-    QCOMPARE(w->Combo3->currentText(), "");
-    QCOMPARE(w->Combo4->count(), 1); // no fuer.dat: list left alone
-    QCOMPARE(w->Text8->text(), "8");
-    QCOMPARE(w->Text6->text(), "");
-    QCOMPARE(w->Text9->text(), "");
-    QVERIFY(w->Command1->isEnabled());
+    QCOMPARE(combo3->currentText(), "");
+    QCOMPARE(combo4->count(), 1); // no fuer.dat: list left alone
+    QCOMPARE(control<QLineEdit>(*w, "Text8")->text(), "8");
+    QCOMPARE(text6->text(), "");
+    QCOMPARE(text9->text(), "");
+    QVERIFY(command1->isEnabled());
 }
 
 void TestQuitt::saveAndItsRefusals() {
     Quitt* w = start();
-    w->Text8->setText(" 7 ");
-    w->Text6->setText("116");
-    w->Combo3->setEditText("Müller, Hans");
-    w->Combo4->setEditText("Miete");
+    auto* text8 = control<QLineEdit>(*w, "Text8");
+    auto* combo3 = control<QComboBox>(*w, "Combo3");
+    auto* command1 = control<QPushButton>(*w, "Command1");
+    text8->setText(" 7 ");
+    control<QLineEdit>(*w, "Text6")->setText("116");
+    combo3->setEditText("Müller, Hans");
+    control<QComboBox>(*w, "Combo4")->setEditText("Miete");
     w->computeAmounts();
     m_fake->prompter.expectMessage("Quittung wurde gespeichert!");
-    w->Command1->click();
+    command1->click();
     QCOMPARE(bytesOf("7.num"),
              QByteArray(" 7 \r\n100\r\n00\r\n16\r\n00\r\n116\r\n00\r\n"
                         "Einhundertsechzehn -----\r\nM\xFCller, Hans\r\nMiete\r\n"));
     QCOMPARE(bytesOf("nummer.dat"), QByteArray("7\r\n"));
-    QVERIFY(!w->Command1->isEnabled());
-    w->Command2->click();
-    QCOMPARE(w->Text8->text(), "8");
-    QCOMPARE(w->Combo3->itemText(0), "Müller, Hans");
+    QVERIFY(!command1->isEnabled());
+    control<QPushButton>(*w, "Command2")->click();
+    QCOMPARE(text8->text(), "8");
+    QCOMPARE(combo3->itemText(0), "Müller, Hans");
 
-    w->Text8->setText("7");
+    text8->setText("7");
     m_fake->prompter.expectMessage("Eine Datei mit der Quittungs-Nr. 7existiert bereits!");
-    w->Command1->click();
-    w->Text8->setText("../7");
+    command1->click();
+    text8->setText("../7");
     m_fake->prompter.expectMessage("Die Quittungs-Nummer \"../7\" kann nicht als Dateiname dienen: "
                                    "bitte keine Schrägstriche (/ oder \\), kein "
                                    "\"..\", keinen Punkt am Anfang und keine Steuerzeichen "
                                    "verwenden. Die Quittung wurde nicht gespeichert.");
-    w->Command1->click();
-    w->Text8->setText("  ");
+    command1->click();
+    text8->setText("  ");
     m_fake->prompter.expectMessage(
         "Bitte vergeben Sie zum Speichern eine Quittungs-Nummer. Sie wird automatisch bei "
         "einer neuen Quittung erhöht!\r\nBitte nur ganze Zahlen, keine Sonderzeichen etc.");
-    w->Command1->click();
-    QVERIFY(w->Command1->isEnabled());
+    command1->click();
+    QVERIFY(command1->isEnabled());
     QCOMPARE(bytesOf("nummer.dat"), QByteArray("7\r\n"));
     QVERIFY(!QFile::exists(QDir(m_tmp->path()).absoluteFilePath("../7.num")));
 }
@@ -344,7 +365,7 @@ void TestQuitt::saveAndItsRefusals() {
 void TestQuitt::printCancelledPrintsNothing() {
     Quitt* w = start();
     m_fake->prompter.expectMessage("Drucker bereit?", Prompter::Answer::Cancel);
-    w->Command5->click();
+    control<QPushButton>(*w, "Command5")->click();
     QCOMPARE(m_fake->prompter.log.first(), "message: Quittungsdruck | Drucker bereit?");
     QCOMPARE(m_fake->prompter.icons.first(), Prompter::Icon::Question);
     QCOMPARE(m_fake->beeper.beeps, 1);
@@ -354,16 +375,16 @@ void TestQuitt::printCancelledPrintsNothing() {
 void TestQuitt::printWithoutPrinterOffersPdf() {
     put("schrift.dat", "Arial\r\n");
     Quitt* w = start();
-    w->Text6->setText("116");
+    control<QLineEdit>(*w, "Text6")->setText("116");
     w->computeAmounts();
     const QString pdf = path("beleg"); // the extension is added
     m_fake->prompter.expectMessage("Drucker bereit?");
     m_fake->prompter.expectSaveFile(pdf);
-    w->Command7->click();
+    control<QPushButton>(*w, "Command7")->click();
     QCOMPARE(m_fake->printer.files, QStringList{pdf + ".pdf"});
     QVERIFY(QFile::exists(pdf + ".pdf"));
-    QVERIFY(w->text1->text().contains("PDF"));
-    QCOMPARE(w->Label14->text(), "Arial");
+    QVERIFY(control<QLineEdit>(*w, "text1")->text().contains("PDF"));
+    QCOMPARE(control<QLabel>(*w, "Label14")->text(), "Arial");
     const QList<DrawOp>& page = m_fake->printer.pages.first();
     int hints = 0, vatRows = 0;
     for (const DrawOp& op : page) {
@@ -378,19 +399,19 @@ void TestQuitt::printWithoutPrinterOffersPdf() {
     // Choosing no file prints nothing.
     m_fake->prompter.expectMessage("Drucker bereit?");
     m_fake->prompter.expectSaveFile(QString());
-    w->Command5->click();
+    control<QPushButton>(*w, "Command5")->click();
     QCOMPARE(m_fake->printer.pages.size(), 1);
 }
 
 void TestQuitt::endsProgram() {
     Quitt* w = startShown();
     QSignalSpy ended(w, &Quitt::programEnded);
-    QTest::mouseClick(w->Image2, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(*w, "Image2"), Qt::LeftButton);
     QPointer<QWidget> about = w->findChild<QWidget*>("Form3");
     QVERIFY(about && about->isVisible());
     QCOMPARE(about->windowTitle(), "Der Autor");
     // Ending closes the about box first.
-    w->Command6->click();
+    control<QPushButton>(*w, "Command6")->click();
     QTRY_VERIFY(!about);
     w->findChild<QAction*>("proggiganzend")->trigger();
     QCOMPARE(ended.size(), 2);

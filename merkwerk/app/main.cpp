@@ -4,32 +4,32 @@
 #include "platform/QtPrompter.h"
 #include "platform/SystemServices.h"
 #include "platform/TerminationSignal.h"
-#include "shell/core/ProgramPaths.h"
 #include "shell/startup/MerkwerkApp.h"
+#include "shell/startup/StartGate.h"
 
 #include <QApplication>
-#include <QDir>
 #include <cstdio>
+#include <sys/stat.h>
 
 int main(int argc, char* argv[]) {
+    // The database key may be public (the build's default), so only file modes keep
+    // other users out. The engine makes the database and its journal, the toolkit the
+    // lock file and a save's temporary file, each with the umask's mode before our own
+    // code could set one.
+    ::umask(077);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("merkwerk"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString dataFolder = mw::ResolveDataFolder(QApplication::arguments());
-    if (!QDir().mkpath(dataFolder)) {
-        std::fprintf(stderr, "merkwerk: cannot create the data folder %s\n",
-                     qPrintable(dataFolder));
-        return 1;
-    }
-
-    mw::InstanceGuard instance(dataFolder);
-    if (!instance.acquire()) {
-        instance.raiseRunningInstance();
-        return 0;
-    }
-
     mw::QtPrompter prompter;
+    mw::StartGate gate(prompter);
+    if (!gate.enter(QApplication::arguments())) {
+        if (!gate.refusal().isEmpty())
+            std::fprintf(stderr, "merkwerk: %s\n", qPrintable(gate.refusal()));
+        return gate.exitCode();
+    }
+    const QString dataFolder = gate.folder();
+
     mw::LinuxSystemInfo system;
     mw::ProcessTerminator terminator;
     mw::SystemDesktop desktop;
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     if (!window)
         return 1; // the start failed and was reported
     prompter.setParentWindow(window);
-    QObject::connect(&instance, &mw::InstanceGuard::raiseRequested, window, [window] {
+    QObject::connect(gate.instance(), &mw::InstanceGuard::raiseRequested, window, [window] {
         window->showNormal();
         window->raise();
         window->activateWindow();

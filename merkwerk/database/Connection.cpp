@@ -3,6 +3,8 @@
 #include "Statement.h"
 
 #include <QCollator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <sqlite3.h>
 
@@ -26,6 +28,25 @@ bool runQuietly(sqlite3* db, const char* sql, int* code) {
     return *code == SQLITE_OK;
 }
 
+// Every page size the engine allows is a multiple of its smallest page, and a database
+// file is always whole pages.
+constexpr qint64 kSmallestPage = 512;
+const QByteArray kPlainHeader("SQLite format 3\0", 16);
+
+bool wholePages(qint64 size) {
+    return size > 0 && size % kSmallestPage == 0;
+}
+
+// What a file of whole pages that the key did not open is, told from its first bytes.
+Connection::OpenResult classifyUnreadable(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Connection::OpenResult::Failed;
+    if (file.read(kPlainHeader.size()) == kPlainHeader)
+        return Connection::OpenResult::Unencrypted;
+    return Connection::OpenResult::WrongPassword;
+}
+
 } // namespace
 
 Connection::~Connection() {
@@ -43,6 +64,14 @@ Connection::OpenResult Connection::open(const QString& path, const QString& pass
     close();
     lastError_.clear();
     lastCode_ = 0;
+    // Cut off mid-page, or empty: the engine would take an empty file for a new
+    // database and fill it, so the file is not even opened.
+    const QFileInfo existing(path);
+    if (!create && existing.isFile() && !wholePages(existing.size())) {
+        lastCode_ = SQLITE_CORRUPT;
+        lastError_ = QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT));
+        return OpenResult::Damaged;
+    }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     auto failWith = [&](int code, OpenResult result) {
@@ -53,6 +82,10 @@ Connection::OpenResult Connection::open(const QString& path, const QString& pass
     };
     if (rc != SQLITE_OK)
         return failWith(rc, OpenResult::Failed);
+    // The key may be public (the build's default): only the mode keeps others out. The
+    // file is still empty here, and the engine gives its journal the same mode.
+    if (create)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     const QByteArray key = password.toUtf8();
     rc = sqlite3_key(db_, key.constData(), int(key.size()));
@@ -68,12 +101,34 @@ Connection::OpenResult Connection::open(const QString& path, const QString& pass
         const int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             return failWith(rc, OpenResult::Locked);
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            return failWith(rc, OpenResult::WrongPassword);
+        // The key opened the first page, yet what it holds is broken.
+        if (primary == SQLITE_CORRUPT)
+            return failWith(rc, OpenResult::Damaged);
+        if (primary == SQLITE_NOTADB) {
+            failWith(rc, OpenResult::Failed);
+            return classifyUnreadable(path);
+        }
         return failWith(rc, OpenResult::Failed);
+    }
+    // Cut off at a page boundary the file still opens; its header knows its length.
+    if (!create && missesPages(path)) {
+        close();
+        lastCode_ = SQLITE_CORRUPT;
+        lastError_ = QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT));
+        return OpenResult::Damaged;
     }
     registerCollation();
     return OpenResult::Ok;
+}
+
+bool Connection::missesPages(const QString& path) {
+    try {
+        const qint64 pages = scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        const qint64 pageSize = scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        return pages * pageSize > QFileInfo(path).size();
+    } catch (const std::exception&) {
+        return false; // what cannot be asked here shows up in the table checks
+    }
 }
 
 void Connection::registerCollation() {

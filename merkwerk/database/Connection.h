@@ -11,15 +11,18 @@ namespace mw {
 // One open database file of the engine. Not copyable; closes itself.
 class Connection {
 public:
-    enum class OpenResult { Ok, Locked, WrongPassword, Failed };
+    enum class OpenResult { Ok, Locked, WrongPassword, Damaged, Unencrypted, Failed };
 
     Connection() = default;
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the file exclusively with its key. Locked: another program holds it;
-    // WrongPassword: the key does not fit (or the file is no database of ours).
+    // Opens the file exclusively with its key; a file it creates is its owner's only
+    // (0600). Locked: another program holds it; WrongPassword: whole pages that the key
+    // does not open (a wrong key cannot be told from noise); Unencrypted: a plain SQLite
+    // database; Damaged: an existing empty file, one cut off mid-page, or one that the
+    // key opens but whose content is broken. The file is never changed when it fails.
     OpenResult open(const QString& path, const QString& password, bool create);
     void close();
     bool isOpen() const { return db_ != nullptr; }
@@ -40,6 +43,7 @@ public:
 
 private:
     void registerCollation();
+    bool missesPages(const QString& path);
 
     sqlite3* db_ = nullptr;
     QString lastError_;

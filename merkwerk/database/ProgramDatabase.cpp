@@ -16,6 +16,8 @@ namespace {
 constexpr int kFileLocked = 3356;
 constexpr int kWrongPassword = 3031;
 constexpr int kNotOpen = 3420;
+constexpr int kTextDamagedFile = 2206;
+constexpr int kTextUnencryptedFile = 2207;
 const QString kLineEnd = QStringLiteral("\r\n");
 } // namespace
 
@@ -87,6 +89,14 @@ void ProgramDatabase::openFile(bool isNew) {
         showWrongPasswordMessage();
         reporter_.terminator().endProgram(1);
         return;
+    case Connection::OpenResult::Damaged:
+        showUnusableFileMessage(kTextDamagedFile);
+        reporter_.terminator().endProgram(1);
+        return;
+    case Connection::OpenResult::Unencrypted:
+        showUnusableFileMessage(kTextUnencryptedFile);
+        reporter_.terminator().endProgram(1);
+        return;
     case Connection::OpenResult::Failed:
         throw Error(db_.lastCode(), db_.lastError() + QStringLiteral(": ") + path_);
     }
@@ -101,6 +111,13 @@ void ProgramDatabase::showLockedMessage(const QString& engineMessage) {
 void ProgramDatabase::showWrongPasswordMessage() {
     const QString message =
         text(604) + kLineEnd + kLineEnd + text(605, QStringLiteral("Merkwerk ") + VersionText());
+    reporter_.prompter().messageBox(message, text(60), MsgIcon::Critical, MsgButtons::OK);
+}
+
+// A file that is no database of ours is left as it is: it may be the user's only copy.
+void ProgramDatabase::showUnusableFileMessage(int textId) {
+    const QString message = text(textId, path_) + kLineEnd + kLineEnd +
+                            text(605, QStringLiteral("Merkwerk ") + VersionText());
     reporter_.prompter().messageBox(message, text(60), MsgIcon::Critical, MsgButtons::OK);
 }
 

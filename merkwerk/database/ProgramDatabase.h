@@ -23,7 +23,8 @@ public:
 
     // Opens the file, creating it when missing; checks or creates every table and
     // opens the shared cursors. Ends the program when the file is held by another
-    // program, the password does not fit, or the user refuses a table repair.
+    // program, the password does not fit, the file is damaged or no database of
+    // ours, or the user refuses a table repair.
     void CreateDB();
     void SaveDB();
 
@@ -51,6 +52,7 @@ private:
     void openFile(bool isNew);
     void showLockedMessage(const QString& engineMessage);
     void showWrongPasswordMessage();
+    void showUnusableFileMessage(int textId);
     QString text(int id, const QString& replacement = {}) const;
     void requireOpen() const;
 

@@ -2,9 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace mw {
 
@@ -13,8 +17,8 @@ const QByteArray kRaise = "raise\n";
 }
 
 InstanceGuard::InstanceGuard(const QString& dataFolder, QObject* parent)
-    : QObject(parent),
-      lock_(std::make_unique<QLockFile>(dataFolder + QStringLiteral("/.merkwerk.lock"))) {
+    : QObject(parent), lockPath_(dataFolder + QStringLiteral("/.merkwerk.lock")),
+      lock_(std::make_unique<QLockFile>(lockPath_)) {
     const QByteArray id = (qgetenv("USER") + '\0' + QDir(dataFolder).canonicalPath().toUtf8());
     serverName_ = QStringLiteral("merkwerk-") +
                   QString::fromLatin1(
@@ -24,11 +28,33 @@ InstanceGuard::InstanceGuard(const QString& dataFolder, QObject* parent)
 
 InstanceGuard::~InstanceGuard() = default;
 
-bool InstanceGuard::acquire() {
-    if (!lock_->tryLock(0))
-        return false;
+InstanceGuard::Claim InstanceGuard::acquire() {
+    failure_ = 0;
+    if (!lock_->tryLock(0)) {
+        // Only a lock of a live merkwerk is refused this way; a stale one is taken over.
+        if (lock_->error() == QLockFile::LockFailedError)
+            return Claim::HeldByInstance;
+        failure_ = creationError();
+        return Claim::Failed;
+    }
+    QFile::setPermissions(lockPath_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     listen();
-    return true;
+    return Claim::Acquired;
+}
+
+// The lock file tells no reason for its failure; making such a file once more does.
+int InstanceGuard::creationError() const {
+    const QByteArray path = QFile::encodeName(lockPath_);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? 0 : errno;
+    const QByteArray probe = QByteArray::number(qint64(::getpid())) + '\n';
+    const ssize_t written = ::write(fd, probe.constData(), size_t(probe.size()));
+    // A short write to a file means the space ran out.
+    const int error = written < 0 ? errno : written < probe.size() ? ENOSPC : 0;
+    ::close(fd);
+    ::unlink(path.constData());
+    return error;
 }
 
 void InstanceGuard::listen() {

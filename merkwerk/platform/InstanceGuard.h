@@ -19,8 +19,15 @@ public:
     explicit InstanceGuard(const QString& dataFolder, QObject* parent = nullptr);
     ~InstanceGuard() override;
 
-    // True when this process is the only one on the folder (and now holds it).
-    bool acquire();
+    enum class Claim {
+        Acquired,       // this process is the only one on the folder and now holds it
+        HeldByInstance, // a running merkwerk holds the folder
+        Failed          // the lock could not be made: see failure()
+    };
+
+    Claim acquire();
+    // The system's error number of a failed claim (ENOSPC for a full disk), 0 if unknown.
+    int failure() const { return failure_; }
     // Asks the running instance to raise its window; false when it did not answer.
     bool raiseRunningInstance();
 
@@ -29,10 +36,13 @@ signals:
 
 private:
     void listen();
+    int creationError() const;
 
+    QString lockPath_;
     QString serverName_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
+    int failure_ = 0;
 };
 
 } // namespace mw

@@ -15,6 +15,8 @@ inline QString StandInText(int id) {
     case 602:
     case 605:
     case 606:
+    case 2206:
+    case 2207:
         return QStringLiteral("[%1 ###]").arg(id);
     default:
         return QStringLiteral("[%1]").arg(id);

@@ -3,9 +3,12 @@
 #include "database/FieldAccess.h"
 #include "database/TableCatalog.h"
 #include "shell/core/ProgramPaths.h"
+#include "shell/core/tests/DiskFaults.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -48,6 +51,7 @@ private slots:
     void fileHeldByAnotherProgram();
     void unreadableFiles_data();
     void unreadableFiles();
+    void databaseFilesArePrivate();
     void blankTextIsStoredAsNull();
     void textLongerThanFieldIsRefused();
     void isChild_data();
@@ -193,31 +197,74 @@ void tst_ProgramDatabase::fileHeldByAnotherProgram() {
 }
 
 void tst_ProgramDatabase::unreadableFiles_data() {
+    QTest::addColumn<QString>("make"); // how the file comes about; "write": content as given
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("ourFileWithOtherPassword");
-    QTest::newRow("password changed") << QByteArray() << true;
-    QTest::newRow("not a database") << QByteArray("just some text\n").repeated(400) << false;
+    QTest::addColumn<QString>("expected"); // %1: the file's path
+    const QString wrongPassword = QStringLiteral("[604]\r\n\r\n[605 Merkwerk 4.0]");
+    const QString damaged = QStringLiteral("[2206 %1]\r\n\r\n[605 Merkwerk 4.0]");
+    const QString unencrypted = QStringLiteral("[2207 %1]\r\n\r\n[605 Merkwerk 4.0]");
+    QTest::newRow("password changed") << "other password" << QByteArray() << wrongPassword;
+    QTest::newRow("whole pages of noise cannot be told from another key")
+        << "write" << QByteArray("\x5a\xa5\x3c\xc3").repeated(1024) << wrongPassword;
+    QTest::newRow("not a database")
+        << "write" << QByteArray("just some text\n").repeated(400) << damaged;
+    QTest::newRow("empty file") << "write" << QByteArray() << damaged;
+    QTest::newRow("database cut off mid-page") << "cut 100" << QByteArray() << damaged;
+    QTest::newRow("database cut off at a page boundary") << "cut 1024" << QByteArray() << damaged;
+    QTest::newRow("broken inside, though the key fits")
+        << "broken schema" << QByteArray() << damaged;
     QTest::newRow("plain unencrypted database header")
-        << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0') << false;
+        << "write" << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0') << unencrypted;
+    QTest::newRow("plain database of the engine") << "plain" << QByteArray() << unencrypted;
 }
 
 void tst_ProgramDatabase::unreadableFiles() {
+    QFETCH(QString, make);
     QFETCH(QByteArray, content);
-    QFETCH(bool, ourFileWithOtherPassword);
+    QFETCH(QString, expected);
     DatabaseFixture f;
-    if (ourFileWithOtherPassword) {
+    if (make == "other password") {
         f.open("another password").reset();
+    } else if (make.startsWith("cut ")) {
+        f.open().reset();
+        QFile file(f.dbPath());
+        QVERIFY(file.resize(file.size() - make.mid(4).toInt()));
+    } else if (make == "broken schema") {
+        f.open().reset();
+        alterFile(f.dbPath(), "pw-123",
+                  {"PRAGMA writable_schema=ON",
+                   "UPDATE sqlite_master SET sql = 'CREATE TABLE Sites(' WHERE name = 'Sites'"});
+    } else if (make == "plain") {
+        sqlite3* plain = nullptr;
+        QCOMPARE(sqlite3_open(f.dbPath().toUtf8().constData(), &plain), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(plain, "CREATE TABLE Sites (Name TEXT)", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(plain);
     } else {
         QFile file(f.dbPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
     const QByteArray before = fileHash(f.dbPath());
+    const qint64 sizeBefore = QFileInfo(f.dbPath()).size();
 
     f.prompter.answerMessage(MsgAnswer::OK);
     QVERIFY_THROWS_EXCEPTION(ProgramExit, f.open());
-    QCOMPARE(f.prompter.last().text, QStringLiteral("[604]\r\n\r\n[605 Merkwerk 4.0]"));
+    QCOMPARE(f.prompter.last().text, expected.arg(f.dbPath()));
+    QCOMPARE(f.prompter.last().icon, MsgIcon::Critical);
     QCOMPARE(fileHash(f.dbPath()), before);
+    QCOMPARE(QFileInfo(f.dbPath()).size(), sizeBefore);
+    QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Data.DB"});
+}
+
+void tst_ProgramDatabase::databaseFilesArePrivate() {
+    Umask umask(022);
+    DatabaseFixture f;
+    auto db = f.open();
+    db->connection().execute("INSERT INTO Sites (Name) VALUES (?)", {QStringLiteral("Bank")});
+    // Held exclusively, the engine keeps its journal beside the file while it is open.
+    QCOMPARE(ModeOf(f.dbPath()), 0600);
+    QCOMPARE(ModeOf(f.dbPath() + "-journal"), 0600);
 }
 
 void tst_ProgramDatabase::blankTextIsStoredAsNull() {
@@ -279,7 +326,8 @@ void tst_ProgramDatabase::isChild() {
                              "(1,0,'a'),(2,1,'b'),(3,2,'c'),(4,0,'d')");
     QCOMPARE(db->IsChild(1, folder, ancestor), expected);
     // The e-mail part has its own folder table, empty here.
-    if (folder != ancestor) QCOMPARE(db->IsChild(2, folder, ancestor), false);
+    if (folder != ancestor)
+        QCOMPARE(db->IsChild(2, folder, ancestor), false);
 }
 
 void tst_ProgramDatabase::isChildSurvivesCycle() {

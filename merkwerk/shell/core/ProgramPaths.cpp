@@ -26,10 +26,16 @@ QString ResolveDataFolder(const QStringList& arguments) {
     const QString home = qEnvironmentVariable("MERKWERK_HOME");
     if (!home.isEmpty())
         return QDir::cleanPath(QDir(home).absolutePath());
-    QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (xdg.isEmpty())
-        xdg = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(xdg + QStringLiteral("/merkwerk"));
+    // A relative base is not valid by the XDG rules; without HOME the toolkit would
+    // answer "/" and the folder would land at the root of the file system.
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isRelativePath(base)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (QDir::isRelativePath(home))
+            return QString();
+        base = home + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(base + QStringLiteral("/merkwerk"));
 }
 
 QString ProgramFilePath(const QString& folder, const QString& name) {

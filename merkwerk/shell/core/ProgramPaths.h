@@ -8,7 +8,8 @@ namespace mw {
 QString VersionText();
 
 // The folder where the database, the settings file and the help live:
-// --data-dir DIR, else $MERKWERK_HOME, else $XDG_DATA_HOME/merkwerk.
+// --data-dir DIR, else $MERKWERK_HOME, else $XDG_DATA_HOME/merkwerk, else
+// $HOME/.local/share/merkwerk; empty when none of them is given.
 QString ResolveDataFolder(const QStringList& arguments);
 
 // folder + separator + name, with no separator when the folder is a root ("/" or "C:\").

@@ -52,8 +52,7 @@ void StartupChecks::CHECK_DiskSpace(std::uint64_t minimumBytes, bool askToContin
                                         disk->bytesPerSector * disk->freeClusters;
     if (freeBytes >= minimumBytes)
         return;
-    const QString shortage =
-        QStringLiteral("There is not enough drivespace available at '") + root + QLatin1Char('\'');
+    const QString shortage = DiskShortageText(root);
     if (askToContinue) {
         const MsgAnswer answer =
             prompter_.messageBox(shortage + QStringLiteral("\r\n\r\nDo want to continue ?"),
@@ -64,6 +63,11 @@ void StartupChecks::CHECK_DiskSpace(std::uint64_t minimumBytes, bool askToContin
     }
     prompter_.messageBox(shortage, errorTitle, MsgIcon::Critical, MsgButtons::OK);
     terminator_.endProgram(1);
+}
+
+QString StartupChecks::DiskShortageText(const QString& root) {
+    return QStringLiteral("There is not enough drivespace available at '") + root +
+           QLatin1Char('\'');
 }
 
 } // namespace mw

@@ -22,6 +22,9 @@ public:
     void CHECK_WinVer(int flags);
     void CHECK_DiskSpace(std::uint64_t minimumBytes, bool askToContinue, const QString& errorTitle);
 
+    // The disk check's message for the file system whose root is given.
+    static QString DiskShortageText(const QString& root);
+
 private:
     Prompter& prompter_;
     SystemInfo& system_;

@@ -3,12 +3,11 @@
 #include "ProfileFile.h"
 #include "shell/core/Error.h"
 #include "shell/core/ErrorReporter.h"
+#include "shell/core/FileWriter.h"
 #include "shell/core/ProgramPaths.h"
 #include "texts/HelpBook.h"
 #include "texts/Texts.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 namespace mw {
@@ -22,7 +21,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The platform's numbers for a value too large for 16 bits and a refused value.
 constexpr int kErrOverflow = 6;
 constexpr int kErrInvalidValue = 380;
-constexpr int kErrFileAccess = 75;
 
 // 16-bit settings round to the nearest integer (halves to even) and must fit.
 int toInt16(double value) {
@@ -91,8 +89,10 @@ void CIni::setExportAs(int format) {
 }
 
 bool CIni::SearchIn(int part, int fieldId) const {
-    if (part == kSitesPart && inRange(fieldId, 1, 4)) return searchSites_[fieldId - 1];
-    if (part == kMailsPart && inRange(fieldId, 1, 9)) return searchMails_[fieldId - 1];
+    if (part == kSitesPart && inRange(fieldId, 1, 4))
+        return searchSites_[fieldId - 1];
+    if (part == kMailsPart && inRange(fieldId, 1, 9))
+        return searchMails_[fieldId - 1];
     return false;
 }
 
@@ -108,7 +108,8 @@ int CIni::Color(int index) const {
 }
 
 void CIni::setColor(int index, int color) {
-    if (inRange(index, 1, 4)) colors_[index - 1] = inRange(color, 0, 16) ? color : 0;
+    if (inRange(index, 1, 4))
+        colors_[index - 1] = inRange(color, 0, 16) ? color : 0;
 }
 
 const CIni::FontStyle* CIni::fontStyle(int index) const {
@@ -125,7 +126,8 @@ QString CIni::Font(int index) const {
 }
 
 void CIni::setFont(int index, const QString& name) {
-    if (FontStyle* f = fontStyle(index)) f->name = name;
+    if (FontStyle* f = fontStyle(index))
+        f->name = name;
 }
 
 QString CIni::FontSizeText(int index) const {
@@ -139,7 +141,8 @@ int CIni::FontSize(int index) const {
 }
 
 void CIni::setFontSize(int index, int size) {
-    if (FontStyle* f = fontStyle(index)) f->size = QString::number(inRange(size, 1, 7) ? size : 4);
+    if (FontStyle* f = fontStyle(index))
+        f->size = QString::number(inRange(size, 1, 7) ? size : 4);
 }
 
 bool CIni::FontBold(int index) const {
@@ -148,7 +151,8 @@ bool CIni::FontBold(int index) const {
 }
 
 void CIni::setFontBold(int index, bool on) {
-    if (FontStyle* f = fontStyle(index)) f->bold = on;
+    if (FontStyle* f = fontStyle(index))
+        f->bold = on;
 }
 
 bool CIni::FontItalic(int index) const {
@@ -157,7 +161,8 @@ bool CIni::FontItalic(int index) const {
 }
 
 void CIni::setFontItalic(int index, bool on) {
-    if (FontStyle* f = fontStyle(index)) f->italic = on;
+    if (FontStyle* f = fontStyle(index))
+        f->italic = on;
 }
 
 bool CIni::FontUnderlined(int index) const {
@@ -166,7 +171,8 @@ bool CIni::FontUnderlined(int index) const {
 }
 
 void CIni::setFontUnderlined(int index, bool on) {
-    if (FontStyle* f = fontStyle(index)) f->underlined = on;
+    if (FontStyle* f = fontStyle(index))
+        f->underlined = on;
 }
 
 bool CIni::FontStrikethrough(int index) const {
@@ -175,7 +181,8 @@ bool CIni::FontStrikethrough(int index) const {
 }
 
 void CIni::setFontStrikethrough(int index, bool on) {
-    if (FontStyle* f = fontStyle(index)) f->strikethrough = on;
+    if (FontStyle* f = fontStyle(index))
+        f->strikethrough = on;
 }
 
 void CIni::setArrange(bool on) {
@@ -200,13 +207,15 @@ void CIni::setHeaderDragDrop(bool on) {
 
 void CIni::setOneClickActivate(bool on) {
     oneClickActivate_ = on;
-    if (on) twoClickActivate_ = false;
+    if (on)
+        twoClickActivate_ = false;
     emit listStylesChanged();
 }
 
 void CIni::setTwoClickActivate(bool on) {
     twoClickActivate_ = on;
-    if (on) oneClickActivate_ = false;
+    if (on)
+        oneClickActivate_ = false;
     emit listStylesChanged();
 }
 
@@ -220,7 +229,8 @@ int CIni::SortKey(int part) const {
 }
 
 void CIni::setSortKey(int part, int key) {
-    if (part != kSitesPart && part != kMailsPart) return;
+    if (part != kSitesPart && part != kMailsPart)
+        return;
     const int highest = part == kSitesPart ? 1 : 5;
     sortKeys_[part - 1] = inRange(key, 0, highest) ? key : 0;
     emit sortKeyChanged(part, sortKeys_[part - 1]);
@@ -232,7 +242,8 @@ void CIni::setSortOrder(int order) {
 }
 
 void CIni::setView(int view) {
-    if (!inRange(view, 0, 3)) return;
+    if (!inRange(view, 0, 3))
+        return;
     view_ = view;
     emit viewChanged(view);
 }
@@ -404,19 +415,10 @@ QString CIni::buildFile() {
     return out;
 }
 
-// The new file replaces the old one only once it is complete, so a failing write
-// never leaves the user without settings. A read-only file is made writable first.
+// The new file replaces the old one only once it is complete on the disk, so a failing
+// write (a full disk) never leaves the user without settings.
 void CIni::writeFile(const QString& content) {
-    reporter_.guard(kSave, [&] {
-        if (QFile::exists(filePath_))
-            QFile::setPermissions(filePath_, QFile::permissions(filePath_) |
-                                                 QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-        QSaveFile file(filePath_);
-        file.setDirectWriteFallback(true);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit())
-            throw Error(kErrFileAccess,
-                        QStringLiteral("Path/File access error: ") + file.errorString());
-    });
+    reporter_.guard(kSave, [&] { WriteFileSafely(filePath_, content.toUtf8()); });
 }
 
 } // namespace mw

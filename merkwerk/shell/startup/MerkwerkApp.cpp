@@ -1,12 +1,14 @@
 #include "MerkwerkApp.h"
 
 #include "database/ProgramDatabase.h"
+#include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 #include "shell/captions/CaptionWriter.h"
 #include "shell/captions/HelpDesk.h"
 #include "shell/captions/HelpWindow.h"
+#include "shell/core/DataFolderAccess.h"
 #include "shell/core/ErrorReporter.h"
 #include "shell/core/StartupChecks.h"
 #include "shell/password/PasswordPrompt.h"
@@ -19,6 +21,10 @@
 #include <QLibraryInfo>
 
 namespace mw {
+
+namespace {
+constexpr int kTextFolderRestricted = 2201;
+}
 
 MerkwerkApp::MerkwerkApp(Platform platform, QString dataFolder, QString databasePassword)
     : p_(platform), dataFolder_(std::move(dataFolder)),
@@ -43,6 +49,8 @@ void MerkwerkApp::Main() {
     const QString name = QStringLiteral("Main");
     // The single-instance test ran before: it must not read or write anything.
     r.guard(name, [&] { StartupChecks(p_.prompter, p_.system, p_.terminator, dataFolder_).run(); });
+    // Before the database opens: the engine gives its journal the file's mode.
+    r.guard(name, [&] { folderRestricted_ = RestrictDataFolder(dataFolder_); });
     // Nothing to register here: our controls are part of the program.
     r.guard(name, [&] {
         ini_ = std::make_unique<CIni>(dataFolder_, *texts_, r);
@@ -75,6 +83,10 @@ void MerkwerkApp::Main() {
             info_->setSplashActive(false);
             info_->close();
         }
+    });
+    r.guard(name, [&] {
+        if (folderRestricted_ && main_)
+            main_->infoBar()->InfoBarText(texts_->ResString(kTextFolderRestricted));
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QTranslator>
 #include <QString>
+#include <QTranslator>
 #include <memory>
 
 namespace mw {
@@ -73,7 +73,8 @@ private:
     std::unique_ptr<frmInfo> info_;
     std::unique_ptr<frmMain> main_;
     bool shutDown_ = false;
-    QTranslator qtTexts_; // the toolkit's own texts in German
+    bool folderRestricted_ = false; // said on the information line once the window shows
+    QTranslator qtTexts_;           // the toolkit's own texts in German
 };
 
 } // namespace mw

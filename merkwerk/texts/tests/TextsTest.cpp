@@ -29,6 +29,8 @@ QList<int> listedIds() {
     range(601, 607), ids << 610;
     range(1001, 1016), range(1018, 1020), range(1022, 1045), range(1047, 1084);
     range(1086, 1088), range(1092, 1106);
+    ids << 2101;        // rows no folder leads to
+    range(2201, 2207); // the data folder and the database file
     return ids;
 }
 

@@ -1,15 +1,18 @@
 #include "shell/settings/CIni.h"
 
 #include "shell/core/ErrorReporter.h"
+#include "shell/core/tests/DiskFaults.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ShellDoubles.h"
 #include "texts/Texts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace mw;
 using mw::test::FakePrompter;
@@ -306,6 +309,49 @@ private slots:
         f.ini.Save();
         QCOMPARE(f.prompter.prompts().size(), 1);
         QVERIFY(f.prompter.last().text.startsWith(QStringLiteral("Caused in: CIni_Save\r\n")));
+    }
+
+    void fullDiskKeepsTheOldSettings_data() {
+        QTest::addColumn<bool>("realDisk");
+        QTest::newRow("writes refused past a size limit") << false;
+        QTest::newRow("full file system") << true;
+    }
+    void fullDiskKeepsTheOldSettings() {
+        QFETCH(bool, realDisk);
+        mw::test::SmallFileSystem disk;
+        QTemporaryDir plain;
+        if (realDisk && !disk.mounted())
+            QSKIP("no right to mount a small file system here");
+        const QString folder = realDisk ? disk.path() : plain.path();
+        Fixture f(QLocale::c(), folder);
+        f.writeIni("[Options]\r\nLanguage=2\r\n");
+        const QByteArray old = mw::test::FileBytes(f.ini.FilePath());
+        f.ini.Read();
+        f.ini.setView(3);
+        if (realDisk)
+            QVERIFY(disk.fill());
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+        f.prompter.answerMessage(MsgAnswer::Yes);
+        {
+            std::optional<mw::test::FileSizeLimit> limit;
+            if (!realDisk)
+                limit.emplace(16);
+            f.ini.Save();
+        }
+        QCOMPARE(f.prompter.prompts().size(), 1);
+        QVERIFY(f.prompter.last().text.startsWith(
+            QStringLiteral("Caused in: CIni_Save\r\nErr-No: 75\r\n")));
+        QVERIFY(f.prompter.last().text.contains(f.ini.FilePath()));
+        QCOMPARE(mw::test::FileBytes(f.ini.FilePath()), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    }
+
+    void savedFileIsPrivate() {
+        mw::test::Umask umask(022);
+        Fixture f;
+        f.ini.Save();
+        QCOMPARE(mw::test::ModeOf(f.ini.FilePath()), 0600);
     }
 
     void languageSwitchesTextsAndHelp() {

@@ -1,7 +1,9 @@
 #include "database/ProgramDatabase.h"
 #include "explorer/ItemList.h"
+#include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
 #include "platform/InstanceGuard.h"
+#include "shell/core/tests/DiskFaults.h"
 #include "shell/settings/CIni.h"
 #include "shell/startup/MerkwerkApp.h"
 #include "shell/window/frmInfo.h"
@@ -25,6 +27,8 @@ class tst_Startup : public QObject {
 
 private slots:
     void startsOnEmptyFolder();
+    void looseDataFolderIsRestricted_data();
+    void looseDataFolderIsRestricted();
     void secondStartOnSameFolderIsRefused();
     void splashIgnoresClosingGestures_data();
     void splashIgnoresClosingGestures();
@@ -73,20 +77,65 @@ void tst_Startup::startsOnEmptyFolder() {
     QVERIFY(!app.database().isOpen());
 }
 
+void tst_Startup::looseDataFolderIsRestricted_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("settingsMode"); // -1: no settings file yet
+    QTest::addColumn<bool>("said");
+    QTest::newRow("private folder: nothing to say") << 0700 << -1 << false;
+    QTest::newRow("folder open to all") << 0755 << -1 << true;
+    QTest::newRow("settings readable by all") << 0700 << 0644 << true;
+}
+
+void tst_Startup::looseDataFolderIsRestricted() {
+    QFETCH(int, folderMode);
+    QFETCH(int, settingsMode);
+    QFETCH(bool, said);
+    Umask umask(022);
+    Harness h;
+    const QString ini = h.dir.filePath("Merkwerk.Ini");
+    if (settingsMode >= 0) {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\r\nLanguage=1\r\n");
+        file.close();
+        QVERIFY(::chmod(QFile::encodeName(ini).constData(), mode_t(settingsMode)) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(h.dir.path()).constData(), mode_t(folderMode)) == 0);
+
+    MerkwerkApp& app = h.start();
+    QVERIFY(h.prompter.prompts().isEmpty());
+    QCOMPARE(ModeOf(h.dir.path()), 0700);
+    QCOMPARE(ModeOf(h.dir.filePath("Data.DB")), 0600);
+    if (settingsMode >= 0)
+        QCOMPARE(ModeOf(ini), 0600);
+    const QString restricted =
+        QStringLiteral("The data folder was readable by others; access is now limited to its "
+                       "owner.");
+    QCOMPARE(app.mainWindow()->infoBar()->text() == restricted, said);
+    app.mainWindow()->close();
+    QCOMPARE(ModeOf(ini), 0600);
+
+    // Said once: the next start finds nothing to change.
+    h.app.reset();
+    MerkwerkApp& again = h.start();
+    QVERIFY(again.mainWindow()->infoBar()->text() != restricted);
+    again.mainWindow()->close();
+}
+
 void tst_Startup::secondStartOnSameFolderIsRefused() {
     QTemporaryDir dir;
     InstanceGuard first(dir.path());
-    QVERIFY(first.acquire());
+    QCOMPARE(first.acquire(), InstanceGuard::Claim::Acquired);
     QSignalSpy raised(&first, &InstanceGuard::raiseRequested);
 
     InstanceGuard second(dir.path());
-    QVERIFY(!second.acquire());
+    QCOMPARE(second.acquire(), InstanceGuard::Claim::HeldByInstance);
     QVERIFY(second.raiseRunningInstance());
     QVERIFY(raised.wait(2000));
 
     QTemporaryDir other;
     InstanceGuard elsewhere(other.path());
-    QVERIFY(elsewhere.acquire());
+    QCOMPARE(elsewhere.acquire(), InstanceGuard::Claim::Acquired);
 }
 
 void tst_Startup::splashIgnoresClosingGestures_data() {

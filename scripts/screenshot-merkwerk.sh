@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Takes screenshots of merkwerk under Xvfb with a few sample folders, sites and
-# contacts, once in English and once in German: OUT/merkwerk-en.png, merkwerk-de.png.
+# contacts, once in English and once in German: OUT/merkwerk-en.png, merkwerk-de.png
+# (the whole screen, so the window's place shows), and OUT/merkwerk-long.png with a
+# folder of long names opened by the keyboard.
 # Usage: scripts/screenshot-merkwerk.sh [OUT]   (after scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,12 +12,13 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export MERKWERK_DB_PASSWORD=screenshot
 
-shoot() { # language part view file
+shoot() { # language part view file [keys]
     printf '[Options]\r\nLanguage=%s\r\nActivePart=%s\r\n\r\n[ListView]\r\nView=%s\r\nFullRowSelect=-1\r\n' \
         "$1" "$2" "$3" > "$data/Merkwerk.Ini"
-    xvfb-run -a -s "-screen 0 900x600x24" bash -c "
+    xvfb-run -a -s "-screen 0 1024x700x24" bash -c "
         build/bin/merkwerk --data-dir '$data' & pid=\$!
-        sleep 3; import -window root -crop 860x560+0+0 '$out/$4'; kill \$pid" 2>/dev/null
+        sleep 3; for k in ${5:-}; do xdotool key \$k; sleep 0.5; done
+        import -window root '$out/$4'; kill \$pid" 2>/dev/null
 }
 
 # The first start makes the database; then the samples go in.
@@ -23,13 +26,16 @@ xvfb-run -a bash -c "build/bin/merkwerk --data-dir '$data' & pid=\$!; sleep 3; k
 sqlcipher "$data/Data.DB" >/dev/null <<SQL
 PRAGMA key='screenshot';
 INSERT INTO Site_Folders ("Index", Parent, Name, Password) VALUES
-  (1,0,'Nachrichten',NULL),(2,0,'Reisen',NULL),(3,1,'Wetter',NULL),(4,0,'Privat','geheim');
+  (1,0,'Nachrichten',NULL),(2,0,'Reisen',NULL),(3,1,'Wetter',NULL),(4,0,'Privat','geheim'),
+  (5,0,'Ein Ordner mit einem ausgesprochen langen Namen, der in keine Beschriftung passt',NULL);
 INSERT INTO Sites (Folder, Name, URL, Owner, Password) VALUES
   (0,'Suchmaschine','https://search.example/','Example Inc.',NULL),
   (1,'Tageszeitung','https://zeitung.example/','Verlag',NULL),
   (2,'Bahn','https://bahn.example/','Bahn AG',NULL),
   (0,'Übersetzer','https://translate.example/','Lingua',NULL),
-  (0,'Bank','https://bank.example/','Sparkasse','pin');
+  (0,'Bank','https://bank.example/','Sparkasse','pin'),
+  (5,'Eine Seite mit einem ebenfalls sehr, sehr langen Namen zum Ausprobieren','https://long.example/','',NULL),
+  (5,'Kurz','https://short.example/','',NULL);
 INSERT INTO Email_Folders ("Index", Parent, Name) VALUES (1,0,'Familie'),(2,0,'Arbeit');
 INSERT INTO Emails (Folder, Name, Email, Company, Birthday, Telephone) VALUES
   (0,'Anna Becker','anna@example.org','','12.03.1980','030 1234'),
@@ -38,4 +44,5 @@ INSERT INTO Emails (Folder, Name, Email, Company, Birthday, Telephone) VALUES
 SQL
 shoot 1 1 0 merkwerk-en.png
 shoot 2 2 3 merkwerk-de.png
+shoot 1 1 1 merkwerk-long.png Down
 echo "Screenshots in $out"

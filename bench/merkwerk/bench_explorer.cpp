@@ -46,9 +46,10 @@ Figures measure(const QString& folder) {
         mw::frmMain* w = app.mainWindow();
         QTreeWidgetItem* big = w->findNode(1, mw::TopicPrefix + "1");
         timer.restart();
-        w->tvTopics->setCurrentItem(big); // runs ShowFiles for the folder
+        w->findChild<QTreeWidget*>(QStringLiteral("tvTopics"))
+            ->setCurrentItem(big); // runs ShowFiles for the folder
         lists.push_back(timer.nsecsElapsed() / 1e6);
-        rows = w->lvSites->rowCount();
+        rows = w->findChild<mw::ItemList*>(QStringLiteral("lvSites"))->rowCount();
         w->close();
     }
     return {median(startups), median(lists), rows};

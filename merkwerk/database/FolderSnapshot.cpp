@@ -1,8 +1,8 @@
 #include "FolderSnapshot.h"
 
+#include "Connection.h"
 #include "NameOrder.h"
-#include "database/Connection.h"
-#include "database/Statement.h"
+#include "Statement.h"
 
 namespace mw {
 
@@ -49,6 +49,15 @@ FolderSnapshot FolderSnapshot::read(Connection& db, int part) {
             data.entriesByFolder);
     }
     return data;
+}
+
+int FolderSnapshot::remaining() const {
+    qsizetype count = 0;
+    for (const auto& group : foldersByParent)
+        count += qsizetype(group.size());
+    for (const auto& group : entriesByFolder)
+        count += qsizetype(group.size());
+    return int(count);
 }
 
 } // namespace mw

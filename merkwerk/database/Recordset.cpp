@@ -58,11 +58,16 @@ void Recordset::requery(QString where, QVariantList values) {
     requery();
 }
 
-QString Recordset::selectSql() const {
+QString Recordset::selectSql(const QString& extraCondition) const {
     QString sql = QStringLiteral("SELECT ") + TableCatalog::QuoteName(fields_.at(keyField_)) +
                   QStringLiteral(" FROM ") + TableCatalog::QuoteName(table_);
+    QStringList conditions;
     if (!where_.isEmpty())
-        sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
+        conditions << QLatin1Char('(') + where_ + QLatin1Char(')');
+    if (!extraCondition.isEmpty())
+        conditions << extraCondition;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     if (!orderBy_.isEmpty()) {
         const QString dir = descending_ ? QStringLiteral(" DESC") : QString();
         sql += QStringLiteral(" ORDER BY ") + TableCatalog::QuoteName(orderBy_) +
@@ -235,13 +240,7 @@ bool Recordset::findFirst(const QString& field, const QVariant& value) {
                    : column + QStringLiteral("=?") +
                          (value.typeId() == QMetaType::QString ? QStringLiteral(" COLLATE NOCASE")
                                                                : QString());
-        const QString base = selectSql();
-        const qsizetype orderAt = base.indexOf(QStringLiteral(" ORDER BY "));
-        QString sql = orderAt < 0 ? base : base.left(orderAt);
-        sql += (where_.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
-        if (orderAt >= 0)
-            sql += base.mid(orderAt);
-        Statement s(db_.handle(), sql + QStringLiteral(" LIMIT 1"));
+        Statement s(db_.handle(), selectSql(condition) + QStringLiteral(" LIMIT 1"));
         s.bindAll(values_);
         if (!isNull)
             s.bind(int(values_.size()) + 1, value);

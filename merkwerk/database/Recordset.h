@@ -62,7 +62,8 @@ private:
     void loadRow(qint64 key);
     void settle(); // sets the current row from position_
     int fieldIndex(const QString& field) const;
-    QString selectSql() const;
+    // The cursor's own condition and, when given, one more, then its order.
+    QString selectSql(const QString& extraCondition = {}) const;
     void checkField(int index, const QVariant& value) const;
 
     Connection& db_;

@@ -12,6 +12,11 @@
 
 namespace mw {
 
+namespace {
+constexpr int kSmallIconColumn = 180;
+constexpr int kListColumn = 260;
+} // namespace
+
 ItemList::ItemList(const QString& objectName, QStringList headers, QWidget* parent)
     : QStackedWidget(parent), model_(new ItemListModel(std::move(headers), this)),
       icons_(new QListView(this)), details_(new QTreeView(this)) {
@@ -56,8 +61,7 @@ void ItemList::wire(QAbstractItemView* view) {
     });
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
         const QModelIndex index = view->indexAt(pos);
-        const bool selected =
-            index.isValid() && view->selectionModel()->isSelected(model_->index(index.row(), 0));
+        const bool selected = index.isValid() && isRowSelected(index.row());
         emit contextMenuWanted(view->viewport()->mapToGlobal(pos), selected ? index.row() : -1);
     });
 }
@@ -82,13 +86,15 @@ void ItemList::setViewMode(int view) {
         icons_->setWordWrap(true);
         break;
     case 1:
+        icons_->setWordWrap(false);
         icons_->setViewMode(QListView::ListMode);
         icons_->setFlow(QListView::LeftToRight);
         icons_->setWrapping(true);
         icons_->setIconSize(QSize(16, 16));
-        icons_->setGridSize(QSize(180, 22));
+        icons_->setGridSize(QSize(kSmallIconColumn, 22));
         break;
     case 2:
+        icons_->setWordWrap(false);
         icons_->setViewMode(QListView::ListMode);
         icons_->setFlow(QListView::TopToBottom);
         icons_->setWrapping(true);
@@ -98,6 +104,9 @@ void ItemList::setViewMode(int view) {
     default:
         break;
     }
+    // Small icons and the list keep each name to one column's width.
+    if (auto* names = dynamic_cast<NameEditDelegate*>(icons_->itemDelegate()))
+        names->setMaximumWidth(view == 1 ? kSmallIconColumn : view == 2 ? kListColumn : 0);
     if (view != 3)
         icons_->setResizeMode(QListView::Adjust);
     setCurrentWidget(view == 3 ? static_cast<QWidget*>(details_) : icons_);
@@ -131,16 +140,26 @@ int ItemList::rowCount() const {
 
 int ItemList::currentRow() const {
     const QModelIndex current = selectionModel()->currentIndex();
-    if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), {}))
+    if (!current.isValid() || !isRowSelected(current.row()))
         return -1;
     return current.row();
 }
 
+// Without full-row select a click selects one cell only (the name in the icon views,
+// any column in the details view); the row counts as selected all the same.
+bool ItemList::isRowSelected(int row) const {
+    for (int column = 0; column < model_->columnCount(); ++column)
+        if (selectionModel()->isSelected(model_->index(row, column)))
+            return true;
+    return false;
+}
+
 QList<int> ItemList::selectedRows() const {
     QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows(0))
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
         rows << index.row();
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 

@@ -33,7 +33,8 @@ public:
     void listStylesApplied();
 
     int rowCount() const;
-    int currentRow() const; // the focused row when it is selected, else -1
+    int currentRow() const;            // the focused row when it is selected, else -1
+    bool isRowSelected(int row) const; // any of its cells
     QList<int> selectedRows() const;
     QString rowKey(int row) const;
     void selectOnly(int row);

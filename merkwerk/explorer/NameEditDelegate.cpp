@@ -1,6 +1,7 @@
 #include "NameEditDelegate.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace mw {
 
@@ -22,6 +23,14 @@ void NameEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         commit_(index, line->text());
     else
         QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+QSize NameEditDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (maximumWidth_ > 0)
+        size.setWidth(std::min(size.width(), maximumWidth_));
+    return size;
 }
 
 } // namespace mw

@@ -18,11 +18,15 @@ public:
                           const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
+    // Items no wider than this (0: as wide as their text); longer names end in "...".
+    void setMaximumWidth(int width) { maximumWidth_ = width; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int kMaximumLength = 100;
 
 private:
     Commit commit_;
+    int maximumWidth_ = 0;
 };
 
 } // namespace mw

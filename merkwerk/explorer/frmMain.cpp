@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "ElidedLabel.h"
 #include "ExplorerKeys.h"
 #include "IconSet.h"
 #include "ItemList.h"
@@ -10,6 +11,7 @@
 #include "shell/core/ErrorReporter.h"
 #include "shell/core/ProgramPaths.h"
 #include "shell/settings/CIni.h"
+#include "shell/window/WindowHelpers.h"
 #include "texts/Texts.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -34,10 +37,15 @@ frmMain::frmMain(ExplorerServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Merkwerk ") + VersionText());
     setMinimumSize(240, 240);
-    resize(860, 560);
+    // The design size, but never larger than the screen.
+    QSize size(860, 560);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
     buildWindow();
     buildCommands();
     connectSettings();
+    CenterForm(this);
 }
 
 frmMain::~frmMain() = default;
@@ -132,7 +140,7 @@ QWidget* frmMain::buildPart(int part) {
     up->setAutoRaise(true);
     up->setFocusPolicy(Qt::NoFocus);
     picPrevious[part] = up;
-    auto* listLabel = new QLabel(right);
+    auto* listLabel = new ElidedLabel(right);
     listLabel->setObjectName(sites ? QStringLiteral("lblSites") : QStringLiteral("lbleMails"));
     head->addWidget(up);
     head->addWidget(listLabel, 1);
@@ -231,6 +239,17 @@ void frmMain::Init() {
     started_ = true;
 }
 
+// The command state reads the focus, so the active tree takes it before the window is
+// first shown; otherwise no row of the state tables would be in force and no key would
+// work until something is clicked.
+void frmMain::showEvent(QShowEvent* event) {
+    if (!shownOnce_ && started_) {
+        shownOnce_ = true;
+        tree(activePart())->setFocus();
+    }
+    QMainWindow::showEvent(event);
+}
+
 void frmMain::applyActivePart(int part) {
     tsActivePart->setCurrentIndex(part - 1);
     picParts->setCurrentIndex(part - 1);
@@ -298,7 +317,7 @@ QString frmMain::MainTitle() const {
 }
 
 void frmMain::Refresh() {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     if (focus == tvTopics)
         ShowFolders(1);
     else if (focus == tvGroups)
@@ -328,7 +347,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::FocusIn && (watched == tvTopics || watched == tvGroups)) {
         const int part = watched == tvTopics ? 1 : 2;
-        if (started_)
+        // The focus coming back from the password dialog is not a click of its own.
+        if (started_ && !askingPassword_)
             NodeClick(part, tree(part)->currentItem());
     }
     return QMainWindow::eventFilter(watched, event);

@@ -3,11 +3,8 @@
 #include "ExplorerServices.h"
 #include "shell/captions/MainCaptionHooks.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
-#include <functional>
 
 class QLabel;
 class QSystemTrayIcon;
@@ -24,10 +21,12 @@ class CommandSurface;
 class InfoBar;
 class ItemList;
 class KeyFilter;
+enum class KeyCommand;
 enum class NodeKind;
 struct FolderSnapshot;
 
 // The explorer: per part a folder tree and an item list, one part shown at a time.
+// Controls carry their names as objectName ("tvTopics", "lvSites", ...).
 class frmMain : public QMainWindow, public MainCaptionHooks {
     Q_OBJECT
 
@@ -49,29 +48,16 @@ public:
     // Window frame (frmMain_frame.cpp)
     void HideToTray();
     void ShowFromTray();
-    void applySplitFactor();
     QSystemTrayIcon* trayIcon() const { return trayIcon_; }
-    std::function<void()> onTrayInfo;
-    std::function<void()> onTrayQuit;
 
     // The node-click rule: makes a folder current (asking for a protected one).
     void NodeClick(int part, QTreeWidgetItem* node);
 
-    QTreeWidget* tree(int part) const { return part == 1 ? tvTopics : tvGroups; }
-    ItemList* list(int part) const { return part == 1 ? lvSites : lvMails; }
     QTreeWidgetItem* currentFolder(int part) const {
         return part == 1 ? CurrentSiteFolder : CurrentMailFolder;
     }
     QTreeWidgetItem* findNode(int part, const QString& key) const;
     int activePart() const;
-    bool started() const { return started_; }
-
-    // Hooks for commands that live elsewhere (opening a site, writing mail).
-    std::function<void(const QString& key)> onGo;
-    std::function<void(const QString& key)> onMailTo;
-    std::function<void()> onControlTower;
-    // Whether the part's internal clipboard holds entries or folders.
-    std::function<bool(int part)> clipboardFilled;
 
     // The parts of the captions that need the trees and lists.
     void relabelTreeNodes(const QString& recycleBin, const QString& mailRoot) override;
@@ -81,35 +67,52 @@ public:
 
     CommandSurface* commands() const { return surface_; }
     InfoBar* infoBar() const { return info_; }
-    // Runs a command by its name, as menus, toolbar and keys do.
-    void runCommand(const QString& name);
-    // Hooks for commands of other windows, by command name; unset ones do nothing.
-    QHash<QString, std::function<void()>> commandHandlers;
 
 signals:
     void closing();
+    // A site to open or a contact to write to, by key ("Site12", "Email3").
+    void goRequested(const QString& key);
+    void mailToRequested(const QString& key);
+    // Control_Tower has set the command state anew.
+    void commandStateChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QTreeWidget* tree(int part) const { return part == 1 ? tvTopics : tvGroups; }
+    ItemList* list(int part) const { return part == 1 ? lvSites : lvMails; }
+
     void buildWindow();
     QWidget* buildPart(int part);
     void connectSettings();
     void applyActivePart(int part);
     void applyListStyles();
     void applyHeaderImages();
+    void applySplitFactor();
 
+    // Commands (frmMain_commands.cpp)
     void buildCommands();
+    void bindCommands();
     void connectCommandMarks();
+    void onKeyCommand(KeyCommand command);
+    void triggerIfEnabled(const char* actionName);
     bool selectedIsEntry(QWidget* control) const;
     NodeKind nodeKind(const QTreeWidgetItem* node) const;
     NodeKind rowKind(int part, int row) const;
     void showContextMenu(int part, QWidget* source, const QPoint& globalPos, int row);
     void startRename();
-    void openSelected(bool viaMenu);
+    void openSelected();
+    void Go();
+    void MailTo();
+    void openEntry(const QString& key);
+    void sortBy(int part, int key);
+    void gotoURL();
+    void showHelp(int request, int contextId);
+    void showAbout(bool modal);
+    bool launcherConnected(int part) const;
     QString selectedEntryKey() const;
     void onSplitterMoved(int part);
     void buildTrayIcon();
@@ -119,11 +122,13 @@ private:
     void ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
     void ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
     void ShowMails(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
-    void rebuildTree(int part);
+    int rebuildTree(int part);
+    void reportUnreachable(int count);
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
                              int image);
     void setCurrentFolder(int part, QTreeWidgetItem* node);
     void selectNodeQuietly(int part, QTreeWidgetItem* node);
+    void restoreCurrentFolder(int part);
     void onTreeCurrentChanged(int part, QTreeWidgetItem* node);
     void onTopicExpanded(QTreeWidgetItem* node);
     void onNodeCollapsed(int part, QTreeWidgetItem* node);
@@ -132,8 +137,7 @@ private:
     bool askFolderPassword(QTreeWidgetItem* node);
 
     // Item list (frmMain_list.cpp)
-    void fillSiteList(qint64 folder, bool descending);
-    void fillMailList(qint64 folder, bool descending);
+    void fillList(int part, qint64 folder, bool descending);
     void onListActivated(int part, int row);
     void onListRenamed(int part, int row, const QString& newName);
     void onHeaderClicked(int part, int column);
@@ -141,6 +145,8 @@ private:
 
     ExplorerServices s_;
     bool started_ = false;
+    bool shownOnce_ = false;
+    bool askingPassword_ = false; // a node click waits for the password dialog
     bool quietSelection_ = false;
     bool batchingSort_ = false;
     bool SplitterDragging = false;
@@ -149,7 +155,6 @@ private:
     KeyFilter* keys_ = nullptr;
     InfoBar* info_ = nullptr;
 
-public:
     // Controls, named as everywhere else in the program.
     QTabBar* tsActivePart = nullptr;
     QStackedWidget* picParts = nullptr;

@@ -3,10 +3,10 @@
 #include "IconSet.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
-#include "commands/CommandNames.h"
 #include "commands/CommandSurface.h"
 #include "commands/ControlTower.h"
 #include "commands/InfoBar.h"
+#include "commands/KeyContext.h"
 #include "commands/KeyFilter.h"
 #include "frmMain.h"
 #include "platform/Desktop.h"
@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -32,11 +33,11 @@ void frmMain::buildCommands() {
     surface_->setIcons([](const QString& name) { return IconSet::instance().toolIcon(name); });
     surface_->toolBar()->setIconSize(QSize(24, 24));
     surface_->toolBar()->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    connect(surface_, &CommandSurface::command, this, &frmMain::runCommand);
+    bindCommands();
 
     keys_ = new KeyFilter(this, *surface_,
                           [this](QWidget* control) { return selectedIsEntry(control); });
-    connect(keys_, &KeyFilter::command, this, &frmMain::runCommand);
+    connect(keys_, &KeyFilter::command, this, &frmMain::onKeyCommand);
 
     info_ = new InfoBar(this, lookup);
     info_->watchActions(surface_->allActions());
@@ -59,6 +60,105 @@ void frmMain::buildCommands() {
                 });
     }
     connectCommandMarks();
+}
+
+// Each command straight to its handler. Commands whose windows are not built yet have
+// none and stay disabled (CommandSurface::finishBinding).
+void frmMain::bindCommands() {
+    CommandSurface& c = *surface_;
+    c.bind(QStringLiteral("mnuHide"), this, &frmMain::HideToTray);
+    c.bind(QStringLiteral("mnuQuit"), this, &QWidget::close);
+    c.bind(QStringLiteral("mnuTRAY_Quit"), this, &QWidget::close);
+    c.bind(QStringLiteral("mnuTRAY_Show"), this, &frmMain::ShowFromTray);
+    c.bind(QStringLiteral("mnuHelp_Info"), this, [this] { showAbout(true); });
+    c.bind(QStringLiteral("mnuTRAY_Info"), this, [this] { showAbout(false); });
+
+    for (const QString& prefix : {QStringLiteral("mnuView_"), QStringLiteral("mnuLAYOUT_View_")})
+        for (int view = 0; view <= 3; ++view)
+            c.bind(prefix + QString::number(view), this, [this, view] { s_.ini.setView(view); });
+    for (const QString& prefix : {QStringLiteral("mnu"), QStringLiteral("mnuLAYOUT_")}) {
+        for (int key = 0; key < 2; ++key)
+            c.bind(prefix + QStringLiteral("SortKey_Sites_") + QString::number(key), this,
+                   [this, key] { sortBy(1, key); });
+        for (int key = 0; key < 6; ++key)
+            c.bind(prefix + QStringLiteral("SortKey_Mails_") + QString::number(key), this,
+                   [this, key] { sortBy(2, key); });
+        for (const char* arrange : {"ArrangeSitesAuto", "ArrangeMailsAuto"})
+            c.bind(prefix + QLatin1String(arrange), this,
+                   [this] { s_.ini.setArrange(!s_.ini.Arrange()); });
+    }
+    c.bind(QStringLiteral("tbButton_21"), this, [this] { s_.ini.setSortOrder(0); });
+    c.bind(QStringLiteral("tbButton_22"), this, [this] { s_.ini.setSortOrder(1); });
+    c.bind(QStringLiteral("mnuRefresh"), this, &frmMain::Refresh);
+    c.bind(QStringLiteral("mnuRename"), this, &frmMain::startRename);
+    c.bind(QStringLiteral("mnuFILE_Rename"), this, &frmMain::startRename);
+
+    c.bind(QStringLiteral("mnuHelp_Contents"), this,
+           [this] { showHelp(int(HelpRequest::Contents), 0); });
+    c.bind(QStringLiteral("mnuHelp_Search"), this,
+           [this] { showHelp(int(HelpRequest::Index), 0); });
+    c.bind(QStringLiteral("mnuHelp_Help"), this,
+           [this] { showHelp(int(HelpRequest::Topic), 101); });
+    c.bind(QStringLiteral("mnuHelp_HowToUse"), this,
+           [this] { showHelp(int(HelpRequest::HelpOnHelp), 0); });
+    c.bind(QStringLiteral("mnuHELP_Homepage"), this,
+           [this] { s_.desktop.openWithSystem(frmInfo::homepage()); });
+    c.bind(QStringLiteral("mnuHELP_MailAuthor"), this, [this] {
+        s_.desktop.openWithSystem(QStringLiteral("mailto:") + frmInfo::contactAddress());
+    });
+    c.bind(QStringLiteral("mnuSendMail"), this,
+           [this] { s_.desktop.openWithSystem(QStringLiteral("mailto:")); });
+    c.bind(QStringLiteral("mnuGotoURL"), this, &frmMain::gotoURL);
+
+    c.bind(QStringLiteral("tbButton_11"), this, &frmMain::Go);
+    c.bind(QStringLiteral("tbButton_12"), this, &frmMain::MailTo);
+    c.bind(QStringLiteral("mnuFILE_OPEN"), this, &frmMain::openSelected);
+    c.finishBinding();
+}
+
+// Keys that stand for a menu command go through its action, so a disabled command
+// stays disabled for the key too.
+void frmMain::onKeyCommand(KeyCommand command) {
+    const int part = activePart();
+    switch (command) {
+    case KeyCommand::None:
+        break;
+    case KeyCommand::Go:
+        triggerIfEnabled("tbButton_11");
+        break;
+    case KeyCommand::MailTo:
+        triggerIfEnabled("tbButton_12");
+        break;
+    case KeyCommand::ListOpen:
+        onListActivated(part, list(part)->currentRow());
+        break;
+    case KeyCommand::Find:
+        triggerIfEnabled("mnuFind");
+        break;
+    case KeyCommand::NewTopic:
+    case KeyCommand::NewGroup:
+        triggerIfEnabled("mnuFILENEW_Folder");
+        break;
+    case KeyCommand::NewSite:
+    case KeyCommand::NewMail:
+        triggerIfEnabled("mnuFILENEW_File");
+        break;
+    case KeyCommand::Delete:
+        triggerIfEnabled("mnuEdit_4");
+        break;
+    case KeyCommand::DeleteNoConfirm:
+        // Deleting without the question arrives with the delete command itself.
+        break;
+    case KeyCommand::GoUp:
+        GoUp(part);
+        break;
+    }
+}
+
+void frmMain::triggerIfEnabled(const char* actionName) {
+    QAction* action = surface_->action(QLatin1String(actionName));
+    if (action && action->isEnabled() && surface_->isBound(action))
+        action->trigger();
 }
 
 void frmMain::connectCommandMarks() {
@@ -124,7 +224,7 @@ void frmMain::Control_Tower() {
     s_.reporter.guard(QStringLiteral("frmMain.Control_Tower"), [&] {
         const int part = activePart();
         TowerInput in;
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = focusWidget();
         if (!started_)
             in.focus = TowerFocus::NoActiveControl;
         else if (focus && focus == tree(part))
@@ -138,11 +238,21 @@ void frmMain::Control_Tower() {
         in.listRow = rowKind(part, list(part)->currentRow());
         const NodeKind current = nodeKind(currentFolder(part));
         in.currentFolder = current == NodeKind::None ? NodeKind::Root : current;
-        in.clipboardFilled = clipboardFilled ? clipboardFilled(part) : false;
         surface_->apply(ControlTower::compute(in));
+        // Opening entries needs a launcher listening.
+        for (int p : {1, 2}) {
+            QAction* go = surface_->action(p == 1 ? QStringLiteral("tbButton_11")
+                                                  : QStringLiteral("tbButton_12"));
+            if (!launcherConnected(p))
+                go->setEnabled(false);
+        }
     });
-    if (onControlTower)
-        onControlTower();
+    emit commandStateChanged();
+}
+
+bool frmMain::launcherConnected(int part) const {
+    return part == 1 ? isSignalConnected(QMetaMethod::fromSignal(&frmMain::goRequested))
+                     : isSignalConnected(QMetaMethod::fromSignal(&frmMain::mailToRequested));
 }
 
 void frmMain::showContextMenu(int part, QWidget* source, const QPoint& globalPos, int row) {
@@ -157,7 +267,7 @@ void frmMain::showContextMenu(int part, QWidget* source, const QPoint& globalPos
 }
 
 void frmMain::startRename() {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     for (int part : {1, 2}) {
         if (focus == tree(part) && tree(part)->currentItem())
             tree(part)->editItem(tree(part)->currentItem(), 0);
@@ -168,7 +278,7 @@ void frmMain::startRename() {
 
 QString frmMain::selectedEntryKey() const {
     const int part = activePart();
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     if (focus == tree(part)) {
         const QTreeWidgetItem* node = tree(part)->currentItem();
         return node && nodeKind(node) == NodeKind::Entry ? node->data(0, KeyRole).toString()
@@ -180,9 +290,9 @@ QString frmMain::selectedEntryKey() const {
 
 // The default item of the file popup: a site opens, a contact gets mail, a folder
 // opens in the tree (expanded) or through the list's double-click rule.
-void frmMain::openSelected(bool viaMenu) {
+void frmMain::openSelected() {
     const int part = activePart();
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     if (focus == tree(part)) {
         QTreeWidgetItem* node = tree(part)->currentItem();
         if (nodeKind(node) == NodeKind::Entry)
@@ -190,76 +300,48 @@ void frmMain::openSelected(bool viaMenu) {
         else if (node)
             node->setExpanded(true);
     } else if (list(part)->currentRow() >= 0) {
-        if (viaMenu)
-            MouseDownItem = list(part)->currentRow();
+        MouseDownItem = list(part)->currentRow();
         onListActivated(part, list(part)->currentRow());
     }
 }
 
-void frmMain::runCommand(const QString& name) {
-    if (const auto handler = commandHandlers.value(name)) {
-        AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
-        handler();
-        return;
-    }
-    const int part = activePart();
-    if (name == cmd::Hide) {
-        HideToTray();
-    } else if (name == cmd::Quit) {
-        close();
-    } else if (name.startsWith(cmd::ViewPrefix)) {
-        s_.ini.setView(name.mid(cmd::ViewPrefix.size()).toInt());
-    } else if (name.startsWith(cmd::SortKeyPrefix)) {
-        const QStringList parts = name.mid(cmd::SortKeyPrefix.size()).split(QLatin1Char('_'));
-        s_.ini.setSortKey(parts.value(0).toInt(), parts.value(1).toInt());
-    } else if (name.startsWith(cmd::SortOrderPrefix)) {
-        s_.ini.setSortOrder(name.mid(cmd::SortOrderPrefix.size()).toInt());
-    } else if (name == cmd::Arrange) {
-        s_.ini.setArrange(!s_.ini.Arrange());
-    } else if (name == cmd::Refresh) {
-        Refresh();
-    } else if (name == cmd::Rename) {
-        startRename();
-    } else if (name == cmd::HelpContents || name == cmd::HelpSearch || name == cmd::HelpHelp ||
-               name == cmd::HelpHowToUse) {
-        if (s_.help) {
-            const HelpRequest request = name == cmd::HelpContents ? HelpRequest::Contents
-                                        : name == cmd::HelpSearch ? HelpRequest::Index
-                                        : name == cmd::HelpHelp   ? HelpRequest::Topic
-                                                                  : HelpRequest::HelpOnHelp;
-            s_.help(int(request), name == cmd::HelpHelp ? 101 : 0);
-        }
-    } else if (name == cmd::Info || name == cmd::TrayInfo) {
-        if (s_.about)
-            s_.about(name == cmd::Info);
-    } else if (name == cmd::TrayShow) {
-        ShowFromTray();
-    } else if (name == cmd::SendMail) {
-        s_.desktop.openWithSystem(QStringLiteral("mailto:"));
-    } else if (name == cmd::GotoURL) {
-        AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
-        const auto url = s_.prompter.inputBox(s_.texts.ResString(25), QStringLiteral("Go to URL"),
-                                              QStringLiteral("http://www."), false);
-        if (url && !url->trimmed().isEmpty())
-            s_.desktop.openWithSystem(url->trimmed());
-    } else if (name == cmd::Homepage) {
-        s_.desktop.openWithSystem(frmInfo::homepage());
-    } else if (name == cmd::MailAuthor) {
-        s_.desktop.openWithSystem(QStringLiteral("mailto:") + frmInfo::contactAddress());
-    } else if (name == cmd::Go || name == cmd::MailTo) {
-        const QString key = selectedEntryKey();
-        if (!key.isEmpty() && name == cmd::Go && onGo)
-            onGo(key);
-        else if (!key.isEmpty() && name == cmd::MailTo && onMailTo)
-            onMailTo(key);
-    } else if (name == cmd::FileOpen) {
-        openSelected(true);
-    } else if (name == cmd::ListOpen) {
-        onListActivated(part, list(part)->currentRow());
-    } else if (name == cmd::GoUp) {
-        GoUp(part);
-    }
-    // Commands of windows that are not built yet do nothing.
+void frmMain::Go() {
+    openEntry(selectedEntryKey());
+}
+
+void frmMain::MailTo() {
+    openEntry(selectedEntryKey());
+}
+
+void frmMain::openEntry(const QString& key) {
+    if (key.startsWith(SitePrefix))
+        emit goRequested(key);
+    else if (key.startsWith(EmailPrefix))
+        emit mailToRequested(key);
+}
+
+// Choosing the key already in use changes nothing.
+void frmMain::sortBy(int part, int key) {
+    if (s_.ini.SortKey(part) != key)
+        s_.ini.setSortKey(part, key);
+}
+
+void frmMain::gotoURL() {
+    AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
+    const auto url = s_.prompter.inputBox(s_.texts.ResString(25), QStringLiteral("Go to URL"),
+                                          QStringLiteral("http://www."), false);
+    if (url && !url->trimmed().isEmpty())
+        s_.desktop.openWithSystem(url->trimmed());
+}
+
+void frmMain::showHelp(int request, int contextId) {
+    if (s_.help)
+        s_.help(request, contextId);
+}
+
+void frmMain::showAbout(bool modal) {
+    if (s_.about)
+        s_.about(modal);
 }
 
 } // namespace mw

@@ -46,11 +46,6 @@ void frmMain::onSplitterMoved(int part) {
     applySplitFactor(); // one position for both parts
 }
 
-void frmMain::resizeEvent(QResizeEvent* event) {
-    // The splitters follow when their own size changes (see eventFilter).
-    QMainWindow::resizeEvent(event);
-}
-
 void frmMain::buildTrayIcon() {
     if (trayIcon_)
         return;

@@ -2,10 +2,9 @@
 #include "ExplorerKeys.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
-#include "NameOrder.h"
 #include "database/FieldAccess.h"
+#include "database/ListQueries.h"
 #include "database/ProgramDatabase.h"
-#include "database/Statement.h"
 #include "frmMain.h"
 #include "shell/core/ErrorReporter.h"
 #include "shell/settings/CIni.h"
@@ -20,33 +19,6 @@ namespace mw {
 namespace {
 
 using Row = ItemListModel::Row;
-
-// The sort columns a part's list can be ordered by, by SortKey.
-const QStringList kSiteSortColumns = {QStringLiteral("Name"), QStringLiteral("URL")};
-const QStringList kMailSortColumns = {QStringLiteral("Name"),      QStringLiteral("Email"),
-                                      QStringLiteral("Company"),   QStringLiteral("Homepage"),
-                                      QStringLiteral("Telephone"), QStringLiteral("Birthday")};
-
-std::vector<Row> readFolderRows(Connection& db, const QString& table, const QString& prefix,
-                                qint64 parent, bool withPassword, const QString& folderText,
-                                bool descending) {
-    Statement s(
-        db.handle(),
-        QStringLiteral("SELECT \"Index\", Name, %1 FROM %2 WHERE Parent=? "
-                       "ORDER BY \"Index\"")
-            .arg(withPassword ? QStringLiteral("Password") : QStringLiteral("NULL"), table));
-    s.bind(1, parent);
-    std::vector<Row> rows;
-    while (s.step()) {
-        const bool locked = !s.isNull(2) && !s.text(2).isEmpty();
-        rows.push_back({prefix + QString::number(s.int64(0)),
-                        locked ? imgProtectedFolder : imgFolder,
-                        {s.text(1), folderText}});
-    }
-    SortRows(
-        rows, [](const Row& r) { return r.texts.first(); }, descending);
-    return rows;
-}
 
 // Folders first, or in a descending list the entries first.
 std::vector<Row> folderThenEntries(std::vector<Row> folders, std::vector<Row> entries,
@@ -70,10 +42,7 @@ void frmMain::ShowFiles() {
         l->model()->clear();
         if (current && current->data(0, KeyRole).toString() != RecycleKey && s_.db.isOpen()) {
             const qint64 folder = KeyNumber(current->data(0, KeyRole).toString());
-            if (part == 1)
-                fillSiteList(folder, descending);
-            else
-                fillMailList(folder, descending);
+            fillList(part, folder, descending);
         }
         if (l->rowCount() > 0)
             l->selectOnly(0);
@@ -85,52 +54,22 @@ void frmMain::ShowFiles() {
     QApplication::restoreOverrideCursor();
 }
 
-void frmMain::fillSiteList(qint64 folder, bool descending) {
-    std::vector<Row> folders =
-        readFolderRows(s_.db.connection(), QStringLiteral("Site_Folders"), TopicPrefix, folder,
-                       true, s_.texts.ResString(1073), descending);
-    const int sortKey = s_.ini.SortKey(1);
-    const int sortColumn = sortKey >= 0 && sortKey < kSiteSortColumns.size() ? sortKey : 0;
-    Statement s(
-        s_.db.connection().handle(),
-        QStringLiteral("SELECT \"Index\", Name, URL, Owner, Password FROM Sites WHERE Folder=? "
-                       "ORDER BY \"Index\""));
-    s.bind(1, folder);
-    std::vector<Row> entries;
-    while (s.step()) {
-        const bool locked = !s.isNull(4) && !s.text(4).isEmpty();
-        entries.push_back({SitePrefix + QString::number(s.int64(0)),
-                           locked ? imgProtectedSite : imgSite,
-                           {s.text(1), s.text(2), s.text(3)}});
+void frmMain::fillList(int part, qint64 folder, bool descending) {
+    ListQueries queries(s_.db.connection());
+    const QString folderText = s_.texts.ResString(1073);
+    std::vector<Row> folders;
+    for (ListRecord& r : queries.folders(part, folder, descending)) {
+        r.texts << folderText;
+        folders.push_back({(part == 1 ? TopicPrefix : GroupPrefix) + QString::number(r.index),
+                           r.isProtected ? imgProtectedFolder : imgFolder, std::move(r.texts)});
     }
-    SortRows(
-        entries, [sortColumn](const Row& r) { return r.texts.at(sortColumn); }, descending);
-
-    lvSites->model()->setRows(
-        folderThenEntries(std::move(folders), std::move(entries), descending));
-}
-
-void frmMain::fillMailList(qint64 folder, bool descending) {
-    std::vector<Row> folders =
-        readFolderRows(s_.db.connection(), QStringLiteral("Email_Folders"), GroupPrefix, folder,
-                       false, s_.texts.ResString(1073), descending);
-    const int sortKey = s_.ini.SortKey(2);
-    // Columns: Name, Email, Company, Homepage, Telephone, Birthday - as the sort keys.
-    const int sortColumn = sortKey >= 0 && sortKey < kMailSortColumns.size() ? sortKey : 0;
-    Statement s(
-        s_.db.connection().handle(),
-        QStringLiteral("SELECT \"Index\", Name, Email, Company, Homepage, Telephone, Birthday "
-                       "FROM Emails WHERE Folder=? ORDER BY \"Index\""));
-    s.bind(1, folder);
     std::vector<Row> entries;
-    while (s.step())
-        entries.push_back({EmailPrefix + QString::number(s.int64(0)),
-                           imgContact,
-                           {s.text(1), s.text(2), s.text(3), s.text(4), s.text(5), s.text(6)}});
-    SortRows(
-        entries, [sortColumn](const Row& r) { return r.texts.at(sortColumn); }, descending);
-
-    lvMails->model()->setRows(
+    for (ListRecord& r : queries.entries(part, folder, s_.ini.SortKey(part), descending)) {
+        const int image = part == 2 ? imgContact : r.isProtected ? imgProtectedSite : imgSite;
+        entries.push_back({(part == 1 ? SitePrefix : EmailPrefix) + QString::number(r.index), image,
+                           std::move(r.texts)});
+    }
+    list(part)->model()->setRows(
         folderThenEntries(std::move(folders), std::move(entries), descending));
 }
 
@@ -147,11 +86,9 @@ void frmMain::onListActivated(int part, int row) {
     OpeningItem = true;
     const QString key = l->rowKey(row);
     if (key.startsWith(SitePrefix)) {
-        if (onGo)
-            onGo(key);
+        emit goRequested(key);
     } else if (key.startsWith(EmailPrefix)) {
-        if (onMailTo)
-            onMailTo(key);
+        emit mailToRequested(key);
     } else if (IsFolderKey(key)) {
         openFolderRow(part, key);
     }

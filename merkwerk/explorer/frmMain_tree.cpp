@@ -1,11 +1,12 @@
 // The folder trees: building them and choosing the current folder.
 #include "ExplorerKeys.h"
-#include "FolderSnapshot.h"
 #include "IconSet.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
 #include "NameEditDelegate.h"
+#include "commands/InfoBar.h"
 #include "database/FieldAccess.h"
+#include "database/FolderSnapshot.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
 #include "shell/core/ErrorReporter.h"
@@ -19,6 +20,8 @@
 namespace mw {
 
 namespace {
+
+constexpr int kTextUnreachableRows = 2101; // "### entries ... cannot be reached ..."
 
 int imageOf(const QTreeWidgetItem* node) {
     return node ? node->data(0, ImageRole).toInt() : 0;
@@ -53,16 +56,26 @@ QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const QString& key, c
 
 void frmMain::ShowFolders(int part) {
     WaitCursor wait;
+    int unreachable = 0;
     s_.reporter.guard(QStringLiteral("frmMain.ShowFolders"), [&] {
         if (part == 0 || part == 1)
-            rebuildTree(1);
+            unreachable += rebuildTree(1);
         if (part == 0 || part == 2)
-            rebuildTree(2);
+            unreachable += rebuildTree(2);
     });
+    if (!started_ && unreachable > 0)
+        reportUnreachable(unreachable);
     ShowFiles();
 }
 
-void frmMain::rebuildTree(int part) {
+// Rows of a damaged file that no folder path leads to stay in the file untouched;
+// the user hears of them once, at start.
+void frmMain::reportUnreachable(int count) {
+    info_->InfoBarText(s_.texts.ResString(kTextUnreachableRows, QString::number(count)));
+}
+
+// Returns how many rows of the part the tree cannot reach.
+int frmMain::rebuildTree(int part) {
     QTreeWidget* tv = tree(part);
     // A renamed node is committed through the window, so an empty name or a failed
     // write leaves the old text.
@@ -85,22 +98,25 @@ void frmMain::rebuildTree(int part) {
         addNode(nullptr, RootKey,
                 part == 1 ? QStringLiteral("Internet Sites") : s_.texts.ResString(1001), imgRoot);
     QTreeWidgetItem* bin = addNode(nullptr, RecycleKey, s_.texts.ResString(1104), imgRecycleBin);
+    int unreachable = 0;
     if (s_.db.isOpen()) {
         FolderSnapshot data = FolderSnapshot::read(s_.db.connection(), part);
         if (part == 1)
             ShowTopics(data, 0, root);
         else
             ShowGroups(data, 0, root);
+        unreachable = data.remaining();
     }
     tv->addTopLevelItems({root, bin});
     setCurrentFolder(part, root);
     tv->setCurrentItem(root);
     root->setExpanded(true);
     quietSelection_ = false;
+    return unreachable;
 }
 
 void frmMain::ShowTopics(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode) {
-    const auto folders = data.foldersByParent.take(parent);
+    const auto folders = data.takeFolders(parent);
     for (const auto& folder : folders) {
         QTreeWidgetItem* node =
             addNode(parentNode, TopicPrefix + QString::number(folder.index), folder.name,
@@ -111,7 +127,7 @@ void frmMain::ShowTopics(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* p
 }
 
 void frmMain::ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode) {
-    const auto folders = data.foldersByParent.take(parent);
+    const auto folders = data.takeFolders(parent);
     for (const auto& folder : folders) {
         QTreeWidgetItem* node = addNode(parentNode, GroupPrefix + QString::number(folder.index),
                                         folder.name, imgFolder);
@@ -121,13 +137,13 @@ void frmMain::ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* p
 }
 
 void frmMain::ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode) {
-    for (const auto& site : data.entriesByFolder.take(folder))
+    for (const auto& site : data.takeEntries(folder))
         addNode(parentNode, SitePrefix + QString::number(site.index), site.name,
                 site.isProtected ? imgProtectedSite : imgSite);
 }
 
 void frmMain::ShowMails(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode) {
-    for (const auto& contact : data.entriesByFolder.take(folder))
+    for (const auto& contact : data.takeEntries(folder))
         addNode(parentNode, EmailPrefix + QString::number(contact.index), contact.name, imgContact);
 }
 
@@ -173,7 +189,7 @@ bool frmMain::askFolderPassword(QTreeWidgetItem* node) {
 }
 
 void frmMain::NodeClick(int part, QTreeWidgetItem* node) {
-    if (!node)
+    if (!node || askingPassword_)
         return;
     s_.reporter.guard(part == 1 ? QStringLiteral("frmMain.tvTopics_NodeClick")
                                 : QStringLiteral("frmMain.tvGroups_NodeClick"),
@@ -195,11 +211,15 @@ void frmMain::NodeClick(int part, QTreeWidgetItem* node) {
                               ShowFiles();
                               return;
                           }
-                          if (part == 1 && image == imgProtectedFolder && !node->isExpanded() &&
-                              !askFolderPassword(node)) {
-                              ExpandHandled = true;
-                              selectNodeQuietly(part, current);
-                              return;
+                          if (part == 1 && image == imgProtectedFolder && !node->isExpanded()) {
+                              askingPassword_ = true;
+                              const bool granted = askFolderPassword(node);
+                              askingPassword_ = false;
+                              if (!granted) {
+                                  ExpandHandled = true;
+                                  restoreCurrentFolder(part);
+                                  return;
+                              }
                           }
                           if (entry && node->parent() == current) {
                               Control_Tower();
@@ -208,6 +228,31 @@ void frmMain::NodeClick(int part, QTreeWidgetItem* node) {
                           setCurrentFolder(part, entry ? node->parent() : node);
                           ShowFiles();
                       });
+}
+
+// After a refused password the previous folder is the tree's current and selected node
+// again. A mouse press selects the pressed node after this handler returns, so the
+// selection is put right once more when the press is done.
+void frmMain::restoreCurrentFolder(int part) {
+    selectNodeQuietly(part, currentFolder(part));
+    Control_Tower();
+    QMetaObject::invokeMethod(
+        this,
+        [this, part] {
+            QTreeWidget* tv = tree(part);
+            QTreeWidgetItem* current = currentFolder(part);
+            if (!current)
+                return;
+            const auto selected = tv->selectedItems();
+            if (tv->currentItem() != current || selected.size() != 1 ||
+                selected.first() != current) {
+                selectNodeQuietly(part, current);
+                tv->clearSelection();
+                current->setSelected(true);
+            }
+            Control_Tower();
+        },
+        Qt::QueuedConnection);
 }
 
 void frmMain::onTopicExpanded(QTreeWidgetItem* node) {
@@ -220,8 +265,13 @@ void frmMain::onTopicExpanded(QTreeWidgetItem* node) {
     const QSignalBlocker block(tvTopics);
     node->setExpanded(false);
     const QTreeWidgetItem* selected = tvTopics->currentItem();
-    if (selected && selected->text(0) != node->text(0) && !askFolderPassword(node))
-        return;
+    if (selected && selected->text(0) != node->text(0)) {
+        askingPassword_ = true;
+        const bool granted = askFolderPassword(node);
+        askingPassword_ = false;
+        if (!granted)
+            return;
+    }
     node->setExpanded(true);
 }
 
@@ -233,10 +283,10 @@ void frmMain::onNodeCollapsed(int part, QTreeWidgetItem* node) {
 void frmMain::onTreeActivated(int part, QTreeWidgetItem* node) {
     if (!node || !isEntryNode(part, node))
         return;
-    if (part == 1 && onGo)
-        onGo(keyOf(node));
-    else if (part == 2 && onMailTo)
-        onMailTo(keyOf(node));
+    if (part == 1)
+        emit goRequested(keyOf(node));
+    else
+        emit mailToRequested(keyOf(node));
 }
 
 void frmMain::onTreeRenamed(int part, QTreeWidgetItem* node, const QString& newName) {

@@ -1,7 +1,5 @@
 #include "CommandSurface.h"
 
-#include "CommandNames.h"
-
 #include <QAction>
 #include <QActionGroup>
 #include <QMainWindow>
@@ -41,7 +39,8 @@ struct CommandSurface::Entry {
 
 CommandSurface::CommandSurface(QMainWindow* window, Lookup lookup)
     : QObject(window), window_(window), lookup_(std::move(lookup)) {
-    if (!lookup_) lookup_ = [](int) { return QString(); };
+    if (!lookup_)
+        lookup_ = [](int) { return QString(); };
     buildMenuBar();
     buildToolBar();
     buildFilePopup();
@@ -91,26 +90,24 @@ QList<QMenu*> CommandSurface::allMenus() const {
 // ---- building ------------------------------------------------------------------------
 
 QAction* CommandSurface::registerAction(QAction* action, const QString& name, int captionId,
-                                        const QString& fixed, int infoId, const QString& command) {
+                                        const QString& fixed, int infoId) {
     auto* entry = new Entry{action, nullptr, captionId, fixed, infoId};
     entries_.insert(name, entry);
     order_ << entry;
-    if (!command.isNull()) action->setProperty("command", command);
-    connect(action, &QAction::triggered, this, [this, action] { onTriggered(action); });
     return action;
 }
 
-QAction* CommandSurface::add(QMenu* menu, const QString& name, int captionId,
-                             const QString& command, int infoId) {
+QAction* CommandSurface::add(QMenu* menu, const QString& name, int captionId, int infoId) {
     auto* action = new QAction(window_);
     action->setObjectName(name);
-    if (menu) menu->addAction(action);
-    return registerAction(action, name, captionId, QString(), infoId, command);
+    if (menu)
+        menu->addAction(action);
+    return registerAction(action, name, captionId, QString(), infoId);
 }
 
 QAction* CommandSurface::addFixed(QMenu* menu, const QString& name, const QString& caption,
-                                  const QString& command, int infoId) {
-    QAction* action = add(menu, name, 0, command, infoId);
+                                  int infoId) {
+    QAction* action = add(menu, name, 0, infoId);
     entries_.value(name)->fixed = caption;
     return action;
 }
@@ -120,7 +117,8 @@ QMenu* CommandSurface::addMenu(QMenu* parent, const QString& name, int captionId
     auto* menu = new QMenu(window_);
     menu->setObjectName(name);
     menus_.insert(name, menu);
-    if (parent) parent->addMenu(menu);
+    if (parent)
+        parent->addMenu(menu);
     auto* entry = new Entry{menu->menuAction(), menu, captionId, fixed, 0};
     entries_.insert(name, entry);
     order_ << entry;
@@ -150,15 +148,14 @@ void CommandSurface::buildMenuBar() {
 }
 
 void CommandSurface::buildFileMenu(QMenu* m) {
-    addFixed(m, QStringLiteral("mnuWebBrowser"), QStringLiteral("&Web-Browser"), cmd::WebBrowser,
-             401);
-    add(m, QStringLiteral("mnuEmailPrograms"), 151, cmd::EmailPrograms, 402);
+    addFixed(m, QStringLiteral("mnuWebBrowser"), QStringLiteral("&Web-Browser"), 401);
+    add(m, QStringLiteral("mnuEmailPrograms"), 151, 402);
     m->addSeparator();
-    add(m, QStringLiteral("mnuImport"), 102, cmd::Import, 403);
-    add(m, QStringLiteral("mnuExport"), 103, cmd::Export, 404);
+    add(m, QStringLiteral("mnuImport"), 102, 403);
+    add(m, QStringLiteral("mnuExport"), 103, 404);
     m->addSeparator();
-    add(m, QStringLiteral("mnuHide"), 152, cmd::Hide, 468);
-    add(m, QStringLiteral("mnuQuit"), 104, cmd::Quit, 405);
+    add(m, QStringLiteral("mnuHide"), 152, 468);
+    add(m, QStringLiteral("mnuQuit"), 104, 405);
     setKey(QStringLiteral("mnuWebBrowser"), QStringLiteral("Ctrl+W"));
     setKey(QStringLiteral("mnuEmailPrograms"), QStringLiteral("Ctrl+M"));
     setKey(QStringLiteral("mnuImport"), QStringLiteral("Ctrl+I"));
@@ -168,19 +165,19 @@ void CommandSurface::buildFileMenu(QMenu* m) {
 }
 
 void CommandSurface::buildEditMenu(QMenu* m) {
-    add(m, QStringLiteral("mnuEdit_1"), 106, cmd::Cut, 406);
-    add(m, QStringLiteral("mnuEdit_2"), 108, cmd::Copy, 407);
-    add(m, QStringLiteral("mnuEdit_3"), 107, cmd::Paste, 408);
-    add(m, QStringLiteral("mnuEdit_4"), 109, cmd::Delete, 409);
+    add(m, QStringLiteral("mnuEdit_1"), 106, 406);
+    add(m, QStringLiteral("mnuEdit_2"), 108, 407);
+    add(m, QStringLiteral("mnuEdit_3"), 107, 408);
+    add(m, QStringLiteral("mnuEdit_4"), 109, 409);
     m->addSeparator();
     QMenu* fileNew = addMenu(m, QStringLiteral("mnuFILE_New"), kTextNew);
-    // Both new items depend on the part; onTriggered picks the command.
-    add(fileNew, QStringLiteral("mnuFILENEW_Folder"), kTextFolder, QString(), kInfoNewFolder);
-    add(fileNew, QStringLiteral("mnuFILENEW_File"), kTextSite, QString(), kInfoNewSite);
-    add(m, QStringLiteral("mnuRename"), 111, cmd::Rename);
-    add(m, QStringLiteral("mnuProperties"), 112, cmd::Properties, 412);
+    // Both new items depend on the part; their handler picks the kind.
+    add(fileNew, QStringLiteral("mnuFILENEW_Folder"), kTextFolder, kInfoNewFolder);
+    add(fileNew, QStringLiteral("mnuFILENEW_File"), kTextSite, kInfoNewSite);
+    add(m, QStringLiteral("mnuRename"), 111);
+    add(m, QStringLiteral("mnuProperties"), 112, 412);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFind"), 113, cmd::Find, 413);
+    add(m, QStringLiteral("mnuFind"), 113, 413);
     setKey(QStringLiteral("mnuEdit_1"), QStringLiteral("Ctrl+X"));
     setKey(QStringLiteral("mnuEdit_2"), QStringLiteral("Ctrl+C"));
     setKey(QStringLiteral("mnuEdit_3"), QStringLiteral("Ctrl+V"));
@@ -193,16 +190,15 @@ void CommandSurface::buildEditMenu(QMenu* m) {
 void CommandSurface::buildViewMenu(QMenu* m) {
     auto* views = new QActionGroup(this);
     for (int i = 0; i <= 3; ++i) {
-        QAction* a = add(m, indexed(QStringLiteral("mnuView"), i), 115 + i,
-                         cmd::ViewPrefix + QString::number(i), 414 + i);
+        QAction* a = add(m, indexed(QStringLiteral("mnuView"), i), 115 + i, 414 + i);
         a->setCheckable(true);
         views->addAction(a);
     }
     m->addSeparator();
     buildSortMenus(m, QStringLiteral("mnu"));
     m->addSeparator();
-    add(m, QStringLiteral("mnuRefresh"), 129, cmd::Refresh, 428);
-    add(m, QStringLiteral("mnuOptions"), 130, cmd::Options, 429);
+    add(m, QStringLiteral("mnuRefresh"), 129, 428);
+    add(m, QStringLiteral("mnuOptions"), 130, 429);
     setKey(QStringLiteral("mnuRefresh"), QStringLiteral("F5"));
     setKey(QStringLiteral("mnuOptions"), QStringLiteral("Ctrl+O"));
 }
@@ -230,15 +226,15 @@ void CommandSurface::buildSortMenus(QMenu* m, const QString& prefix) {
         QMenu* menu = addMenu(m, indexed(sub, p.part), 119);
         auto* group = new QActionGroup(this);
         for (int i = 0; i < p.count; ++i) {
-            QAction* a = add(menu, indexed(itemPrefix + p.items, i), p.firstCaption + i, QString(),
-                             p.firstInfo + i);
+            QAction* a =
+                add(menu, indexed(itemPrefix + p.items, i), p.firstCaption + i, p.firstInfo + i);
             a->setCheckable(true);
             a->setProperty("sortPart", p.part);
             a->setProperty("sortKey", i);
             group->addAction(a);
         }
         menu->addSeparator();
-        add(menu, itemPrefix + p.arrange, 122, cmd::Arrange, p.arrangeInfo)->setCheckable(true);
+        add(menu, itemPrefix + p.arrange, 122, p.arrangeInfo)->setCheckable(true);
     }
 }
 
@@ -246,25 +242,25 @@ void CommandSurface::buildExtrasAndHelp() {
     QMenuBar* bar = window_->menuBar();
     QMenu* extras = addMenu(nullptr, QStringLiteral("hmnuExtras"), 131);
     bar->addMenu(extras);
-    add(extras, QStringLiteral("mnuBirthDays"), 132, cmd::BirthDays, 430);
+    add(extras, QStringLiteral("mnuBirthDays"), 132, 430);
     extras->addSeparator();
-    add(extras, QStringLiteral("mnuSendMail"), 133, cmd::SendMail, 431);
-    add(extras, QStringLiteral("mnuGotoURL"), 134, cmd::GotoURL, 432);
+    add(extras, QStringLiteral("mnuSendMail"), 133, 431);
+    add(extras, QStringLiteral("mnuGotoURL"), 134, 432);
     setKey(QStringLiteral("mnuBirthDays"), QStringLiteral("Ctrl+B"));
     setKey(QStringLiteral("mnuSendMail"), QStringLiteral("Ctrl+S"));
     setKey(QStringLiteral("mnuGotoURL"), QStringLiteral("Ctrl+U"));
 
     QMenu* help = addMenu(nullptr, QStringLiteral("hmnuHELP"), 0, QStringLiteral("&?"));
     bar->addMenu(help);
-    add(help, QStringLiteral("mnuHelp_Contents"), 135, cmd::HelpContents, 433);
-    add(help, QStringLiteral("mnuHelp_Search"), 136, cmd::HelpSearch, 434);
-    add(help, QStringLiteral("mnuHelp_Help"), 137, cmd::HelpHelp, 435);
-    add(help, QStringLiteral("mnuHelp_HowToUse"), 138, cmd::HelpHowToUse, 436);
+    add(help, QStringLiteral("mnuHelp_Contents"), 135, 433);
+    add(help, QStringLiteral("mnuHelp_Search"), 136, 434);
+    add(help, QStringLiteral("mnuHelp_Help"), 137, 435);
+    add(help, QStringLiteral("mnuHelp_HowToUse"), 138, 436);
     help->addSeparator();
-    add(help, QStringLiteral("mnuHELP_Homepage"), 140, cmd::Homepage, 438);
-    add(help, QStringLiteral("mnuHELP_MailAuthor"), 141, cmd::MailAuthor, 467);
+    add(help, QStringLiteral("mnuHELP_Homepage"), 140, 438);
+    add(help, QStringLiteral("mnuHELP_MailAuthor"), 141, 467);
     help->addSeparator();
-    addFixed(help, QStringLiteral("mnuHelp_Info"), QStringLiteral("&Info..."), cmd::Info, 441);
+    addFixed(help, QStringLiteral("mnuHelp_Info"), QStringLiteral("&Info..."), 441);
     setKey(QStringLiteral("mnuHelp_Help"), QStringLiteral("F1"));
 }
 
@@ -275,12 +271,12 @@ void CommandSurface::buildToolBar() {
     toolBar_->setFloatable(false);
     window_->addToolBar(Qt::TopToolBarArea, toolBar_);
 
-    addFixed(nullptr, QStringLiteral("tbButton_9"), QString(), QString(), 466);
+    addFixed(nullptr, QStringLiteral("tbButton_9"), QString(), 466);
     entries_.value(QStringLiteral("tbButton_9"))->captionId = kTextNew;
-    addFixed(nullptr, QStringLiteral("tbButton_11"), kGoCaption, cmd::Go, 459);
-    addFixed(nullptr, QStringLiteral("tbButton_12"), kMailToCaption, cmd::MailTo, 460);
-    add(nullptr, QStringLiteral("tbButton_21"), 58, cmd::SortOrderPrefix + QLatin1Char('0'), 457);
-    add(nullptr, QStringLiteral("tbButton_22"), 59, cmd::SortOrderPrefix + QLatin1Char('1'), 458);
+    addFixed(nullptr, QStringLiteral("tbButton_11"), kGoCaption, 459);
+    addFixed(nullptr, QStringLiteral("tbButton_12"), kMailToCaption, 460);
+    add(nullptr, QStringLiteral("tbButton_21"), 58, 457);
+    add(nullptr, QStringLiteral("tbButton_22"), 59, 458);
     auto* order = new QActionGroup(this);
     for (const char* name : {"tbButton_21", "tbButton_22"}) {
         action(QLatin1String(name))->setCheckable(true);
@@ -301,7 +297,8 @@ void CommandSurface::buildToolBar() {
         QAction* a = action(names.value(i));
         if (!a) {
             // Go (11) and Mail to (12) share one place: no separator between them.
-            if (i != 12) toolBar_->addSeparator();
+            if (i != 12)
+                toolBar_->addSeparator();
             continue;
         }
         toolBar_->addAction(a);
@@ -310,6 +307,8 @@ void CommandSurface::buildToolBar() {
         if (QWidget* w = toolBar_->widgetForAction(a))
             w->setObjectName(indexed(QStringLiteral("tbButton"), i));
     }
+
+    bind(QStringLiteral("tbButton_9"), this, &CommandSurface::popupNewMenuAtButton);
 
     // Tool tips keep the caption's "&"; the key names stay German in both languages.
     setToolTip(2, 1105, QStringLiteral(" - Strg+M"));
@@ -328,23 +327,23 @@ void CommandSurface::buildToolBar() {
 
 void CommandSurface::buildFilePopup() {
     QMenu* m = addMenu(nullptr, QStringLiteral("pMnu_File"), 0);
-    QAction* open = add(m, QStringLiteral("mnuFILE_OPEN"), kTextOpen, QString());
+    QAction* open = add(m, QStringLiteral("mnuFILE_OPEN"), kTextOpen);
     m->setDefaultAction(open);
     m->addSeparator();
     // Popup copies show the information text of their menu bar original.
-    add(m, QStringLiteral("mnuFILE_Cut"), 106, cmd::Cut, 406);
-    add(m, QStringLiteral("mnuFILE_Copy"), 108, cmd::Copy, 407);
-    add(m, QStringLiteral("mnuFILE_Paste"), 107, cmd::Paste, 408);
+    add(m, QStringLiteral("mnuFILE_Cut"), 106, 406);
+    add(m, QStringLiteral("mnuFILE_Copy"), 108, 407);
+    add(m, QStringLiteral("mnuFILE_Paste"), 107, 408);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFILE_Delete"), 109, cmd::Delete, 409);
-    add(m, QStringLiteral("mnuFILE_Rename"), 111, cmd::Rename);
+    add(m, QStringLiteral("mnuFILE_Delete"), 109, 409);
+    add(m, QStringLiteral("mnuFILE_Rename"), 111);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFILE_Import"), 102, cmd::Import, 403);
-    add(m, QStringLiteral("mnuFILE_Export"), 103, cmd::Export, 404);
+    add(m, QStringLiteral("mnuFILE_Import"), 102, 403);
+    add(m, QStringLiteral("mnuFILE_Export"), 103, 404);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFILE_Find"), 113, cmd::Find, 413);
+    add(m, QStringLiteral("mnuFILE_Find"), 113, 413);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFILE_Properties"), 112, cmd::Properties, 412);
+    add(m, QStringLiteral("mnuFILE_Properties"), 112, 412);
     connect(m, &QMenu::aboutToHide, this, &CommandSurface::restoreFileMenu);
     prepareFileMenu(NodeKind::Folder);
 }
@@ -354,51 +353,53 @@ void CommandSurface::buildLayoutPopup() {
     QMenu* view = addMenu(m, QStringLiteral("hmnuLAYOUT_View"), 114);
     auto* views = new QActionGroup(this);
     for (int i = 0; i <= 3; ++i) {
-        QAction* a = add(view, indexed(QStringLiteral("mnuLAYOUT_View"), i), 115 + i,
-                         cmd::ViewPrefix + QString::number(i), 414 + i);
+        QAction* a = add(view, indexed(QStringLiteral("mnuLAYOUT_View"), i), 115 + i, 414 + i);
         a->setCheckable(true);
         views->addAction(a);
     }
     m->addSeparator();
     buildSortMenus(m, QStringLiteral("mnuLAYOUT_"));
     m->addSeparator();
-    add(m, QStringLiteral("mnuLAYOUT_Paste"), 107, cmd::Paste, 408);
-    add(m, QStringLiteral("mnuLAYOUT_Import"), 102, cmd::Import, 403);
+    add(m, QStringLiteral("mnuLAYOUT_Paste"), 107, 408);
+    add(m, QStringLiteral("mnuLAYOUT_Import"), 102, 403);
     m->addSeparator();
     QMenu* sites = addMenu(m, QStringLiteral("hsmnuLAYOUT_New_1"), kTextNew);
-    add(sites, QStringLiteral("mnuLAYOUT_New_Topic"), kTextFolder, cmd::NewTopic, kInfoNewFolder);
-    add(sites, QStringLiteral("mnuLAYOUT_New_Site"), kTextSite, cmd::NewSite, kInfoNewSite);
+    add(sites, QStringLiteral("mnuLAYOUT_New_Topic"), kTextFolder, kInfoNewFolder);
+    add(sites, QStringLiteral("mnuLAYOUT_New_Site"), kTextSite, kInfoNewSite);
     QMenu* mails = addMenu(m, QStringLiteral("hsmnuLAYOUT_New_2"), kTextNew);
-    add(mails, QStringLiteral("mnuLAYOUT_New_Group"), kTextFolder, cmd::NewGroup, kInfoNewFolder);
-    add(mails, QStringLiteral("mnuLAYOUT_New_eMail"), kTextContact, cmd::NewMail, kInfoNewContact);
+    add(mails, QStringLiteral("mnuLAYOUT_New_Group"), kTextFolder, kInfoNewFolder);
+    add(mails, QStringLiteral("mnuLAYOUT_New_eMail"), kTextContact, kInfoNewContact);
     m->addSeparator();
-    add(m, QStringLiteral("mnuLAYOUT_Properties"), 112, cmd::Properties, 412);
+    add(m, QStringLiteral("mnuLAYOUT_Properties"), 112, 412);
 }
 
 void CommandSurface::buildNewPopup() {
     QMenu* m = addMenu(nullptr, QStringLiteral("pMnuNew"), 0);
-    add(m, QStringLiteral("mnuNEW_Folder"), kTextFolder, QString(), kInfoNewFolder);
-    add(m, QStringLiteral("mnuNEW_Site"), kTextSite, cmd::NewSite, kInfoNewSite);
-    add(m, QStringLiteral("mnuNEW_eMail"), kTextContact, cmd::NewMail, kInfoNewContact);
+    add(m, QStringLiteral("mnuNEW_Folder"), kTextFolder, kInfoNewFolder);
+    add(m, QStringLiteral("mnuNEW_Site"), kTextSite, kInfoNewSite);
+    add(m, QStringLiteral("mnuNEW_eMail"), kTextContact, kInfoNewContact);
     m->addSeparator();
-    add(m, QStringLiteral("mnuNEW_Cancel"), 1008, QString());
+    add(m, QStringLiteral("mnuNEW_Cancel"), 1008);
+    // Choosing Cancel only closes the menu.
+    bind(QStringLiteral("mnuNEW_Cancel"), this, [] {});
 }
 
 void CommandSurface::buildDragDropPopup() {
     QMenu* m =
         addMenu(nullptr, QStringLiteral("pMnu_DragDrop"), 0, QStringLiteral("&Drag && Drop"));
-    add(m, QStringLiteral("mnuDragDrop_1"), 148, cmd::DropMove);
-    add(m, QStringLiteral("mnuDragDrop_2"), 149, cmd::DropCopy);
+    add(m, QStringLiteral("mnuDragDrop_1"), 148);
+    add(m, QStringLiteral("mnuDragDrop_2"), 149);
     m->addSeparator();
-    add(m, QStringLiteral("mnuDRAGDROP_Cancel"), 150, QString());
+    add(m, QStringLiteral("mnuDRAGDROP_Cancel"), 150);
+    bind(QStringLiteral("mnuDRAGDROP_Cancel"), this, [] {});
 }
 
 void CommandSurface::buildTrayPopup() {
     QMenu* m = addMenu(nullptr, QStringLiteral("pmnu_TrayIcon"), 0);
-    addFixed(m, QStringLiteral("mnuTRAY_Info"), QStringLiteral("&Info"), cmd::TrayInfo);
-    add(m, QStringLiteral("mnuTRAY_Quit"), 104, cmd::Quit, 405);
+    addFixed(m, QStringLiteral("mnuTRAY_Info"), QStringLiteral("&Info"));
+    add(m, QStringLiteral("mnuTRAY_Quit"), 104, 405);
     m->addSeparator();
-    add(m, QStringLiteral("mnuTRAY_Show"), 153, cmd::TrayShow);
+    add(m, QStringLiteral("mnuTRAY_Show"), 153);
 }
 
 // ---- texts ---------------------------------------------------------------------------
@@ -422,10 +423,12 @@ void CommandSurface::retranslate() {
 }
 
 void CommandSurface::setIcons(const IconProvider& provider) {
-    if (!provider) return;
+    if (!provider)
+        return;
     for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
         const QIcon icon = provider(it.key());
-        if (!icon.isNull()) it.value()->action->setIcon(icon);
+        if (!icon.isNull())
+            it.value()->action->setIcon(icon);
     }
 }
 
@@ -465,11 +468,11 @@ void CommandSurface::setArrange(bool on) {
 }
 
 void CommandSurface::setSortKey(int part, int key) {
-    if (part != 1 && part != 2) return;
+    if (part != 1 && part != 2)
+        return;
     const QString items =
         part == 1 ? QStringLiteral("SortKey_Sites") : QStringLiteral("SortKey_Mails");
     const int count = part == 1 ? 2 : 6;
-    sortKey_[part] = key;
     for (int i = 0; i < count; ++i) {
         action(indexed(QStringLiteral("mnu") + items, i))->setChecked(i == key);
         action(indexed(QStringLiteral("mnuLAYOUT_") + items, i))->setChecked(i == key);
@@ -487,10 +490,28 @@ void CommandSurface::apply(const CommandState& state) {
     for (int g = 0; g < kCommandGroupCount; ++g) {
         const auto group = static_cast<CommandGroup>(g);
         const std::optional<bool> on = state.get(group);
-        if (!on) continue;
+        if (!on)
+            continue;
         for (const QString& name : CommandState::members(group))
-            if (QAction* a = action(name)) a->setEnabled(*on);
+            if (QAction* a = action(name))
+                enable(a, *on);
     }
+}
+
+void CommandSurface::finishBinding() {
+    bindingFinished_ = true;
+    for (const Entry* entry : order_)
+        if (!entry->menu && !entry->action->isSeparator())
+            enable(entry->action, entry->action->isEnabled());
+}
+
+// A submenu has no handler of its own; its items have.
+void CommandSurface::enable(QAction* a, bool on) {
+    a->setEnabled(on && (!bindingFinished_ || a->menu() || isBound(a)));
+}
+
+void CommandSurface::enable(const char* name, bool on) {
+    enable(action(QLatin1String(name)), on);
 }
 
 // ---- popups --------------------------------------------------------------------------
@@ -502,22 +523,20 @@ void CommandSurface::prepareFileMenu(NodeKind target) {
     action(QStringLiteral("mnuFILE_Paste"))->setVisible(folder);
     const bool bin = target == NodeKind::RecycleBin;
     for (const char* name : {"mnuFILE_OPEN", "mnuFILE_Import", "mnuFILE_Export", "mnuFILE_Find"})
-        action(QLatin1String(name))->setEnabled(!bin);
+        enable(name, !bin);
 }
 
 void CommandSurface::restoreFileMenu() {
     for (const char* name : {"mnuFILE_OPEN", "mnuFILE_Import", "mnuFILE_Export", "mnuFILE_Find"})
-        action(QLatin1String(name))->setEnabled(true);
+        enable(name, true);
 }
 
 void CommandSurface::setFileOpenCaption() {
     QAction* open = action(QStringLiteral("mnuFILE_OPEN"));
     if (fileTarget_ == NodeKind::Entry) {
         open->setText(part_ == 1 ? kGoCaption : kMailToCaption);
-        fileOpenCommand_ = part_ == 1 ? cmd::Go : cmd::MailTo;
     } else {
         open->setText(lookup_(kTextOpen));
-        fileOpenCommand_ = cmd::FileOpen;
     }
 }
 
@@ -528,7 +547,7 @@ void CommandSurface::popupFileMenu(const QPoint& globalPos, NodeKind target) {
 
 void CommandSurface::popupLayoutMenu(const QPoint& globalPos, NodeKind currentFolder) {
     if (currentFolder == NodeKind::Root)
-        action(QStringLiteral("mnuLAYOUT_Properties"))->setEnabled(false);
+        enable("mnuLAYOUT_Properties", false);
     menu(QStringLiteral("pMnu_Layout"))->popup(globalPos);
 }
 
@@ -538,39 +557,10 @@ void CommandSurface::popupNewMenu(const QPoint& globalPos) {
 
 // ---- triggering ----------------------------------------------------------------------
 
-QString CommandSurface::partCommand(const QString& name) const {
-    const bool sites = part_ == 1;
-    if (name == QLatin1String("mnuFILENEW_Folder") || name == QLatin1String("mnuNEW_Folder"))
-        return sites ? cmd::NewTopic : cmd::NewGroup;
-    if (name == QLatin1String("mnuFILENEW_File")) return sites ? cmd::NewSite : cmd::NewMail;
-    if (name == QLatin1String("mnuFILE_OPEN")) return fileOpenCommand_;
-    return QString();
-}
-
-void CommandSurface::onTriggered(QAction* action) {
-    const QString name = action->objectName();
-    if (name == QLatin1String("tbButton_9")) {
-        QWidget* button = toolBar_->widgetForAction(action);
-        const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint();
-        popupNewMenu(at);
-        return;
-    }
-    const QVariant sortPart = action->property("sortPart");
-    if (sortPart.isValid()) {
-        const int part = sortPart.toInt();
-        const int key = action->property("sortKey").toInt();
-        // Choosing the key already in use changes nothing (and keeps its mark).
-        if (key == sortKey_[part]) {
-            action->setChecked(true);
-            return;
-        }
-        emit command(cmd::SortKeyPrefix + QString::number(part) + QLatin1Char('_') +
-                     QString::number(key));
-        return;
-    }
-    QString name2 = action->property("command").toString();
-    if (name2.isEmpty()) name2 = partCommand(name);
-    if (!name2.isEmpty()) emit command(name2);
+void CommandSurface::popupNewMenuAtButton() {
+    QAction* newButton = action(QStringLiteral("tbButton_9"));
+    QWidget* button = toolBar_->widgetForAction(newButton);
+    popupNewMenu(button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint());
 }
 
 } // namespace mw

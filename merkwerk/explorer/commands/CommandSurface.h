@@ -3,14 +3,15 @@
 #include "CommandState.h"
 #include "TowerInput.h"
 
+#include <QAction>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 
-class QAction;
 class QActionGroup;
 class QMainWindow;
 class QMenu;
@@ -25,8 +26,9 @@ namespace mw {
 // that repeats a menu command is that command's action (button 4 is mnuEdit_1).
 //
 // Captions, tool tips and information texts (QAction::statusTip) come from the text
-// lookup and follow the language through retranslate(). Triggering any command emits
-// command() with one of the names in CommandNames.h.
+// lookup and follow the language through retranslate(). The window connects each action
+// to its handler with bind(); after finishBinding() an action without a handler stays
+// disabled whatever the command state says, so no command is a silent no-op.
 class CommandSurface : public QObject {
     Q_OBJECT
 
@@ -46,11 +48,22 @@ public:
     QList<QAction*> allActions() const;
     QList<QMenu*> allMenus() const;
 
+    // Connects the action's triggered() to the handler and counts it as handled.
+    template <class Receiver, class Handler>
+    void bind(const QString& objectName, const Receiver* receiver, Handler handler) {
+        QAction* a = action(objectName);
+        Q_ASSERT_X(a, "CommandSurface::bind", qPrintable(objectName));
+        bound_.insert(a);
+        connect(a, &QAction::triggered, receiver, handler);
+    }
+    void finishBinding();
+    bool isBound(const QAction* action) const { return bound_.contains(action); }
+
     void retranslate();
     void setIcons(const IconProvider& provider);
 
     // The settings' marks and visibility (call after each change of the setting and once
-    // at start). Sort keys are emitted only when they differ from the one set here.
+    // at start).
     void setActivePart(int part);
     void setView(int view);
     void setArrange(bool on);
@@ -71,19 +84,17 @@ public:
     void popupLayoutMenu(const QPoint& globalPos, NodeKind currentFolder);
     void popupNewMenu(const QPoint& globalPos);
 
-signals:
-    void command(const QString& name);
-
 private:
     struct Entry;
-    QAction* add(QMenu* menu, const QString& name, int captionId, const QString& command,
-                 int infoId = 0);
-    QAction* addFixed(QMenu* menu, const QString& name, const QString& caption,
-                      const QString& command, int infoId = 0);
+    QAction* add(QMenu* menu, const QString& name, int captionId, int infoId = 0);
+    QAction* addFixed(QMenu* menu, const QString& name, const QString& caption, int infoId = 0);
     QMenu* addMenu(QMenu* parent, const QString& name, int captionId,
                    const QString& fixed = QString());
     QAction* registerAction(QAction* action, const QString& name, int captionId,
-                            const QString& fixed, int infoId, const QString& command);
+                            const QString& fixed, int infoId);
+    // Enables an action only when it has a handler (once binding is finished).
+    void enable(QAction* action, bool on);
+    void enable(const char* name, bool on);
     void setKey(const QString& name, const QString& key);
     void setToolTip(int button, int textId, const QString& suffix = QString());
 
@@ -102,8 +113,7 @@ private:
     void setFileOpenCaption();
     void retranslateOne(const Entry& entry);
 
-    void onTriggered(QAction* action);
-    QString partCommand(const QString& name) const;
+    void popupNewMenuAtButton();
 
     QMainWindow* window_;
     Lookup lookup_;
@@ -114,9 +124,9 @@ private:
     QHash<int, QAction*> buttons_;
     QHash<int, std::pair<int, QString>> toolTips_;
     int part_ = 1;
-    int sortKey_[3] = {0, 0, 0};
     NodeKind fileTarget_ = NodeKind::Folder;
-    QString fileOpenCommand_;
+    QSet<const QAction*> bound_;
+    bool bindingFinished_ = false;
 };
 
 } // namespace mw

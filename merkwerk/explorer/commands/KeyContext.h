@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 namespace mw {
 
 // Where a key press lands, as far as the window's own keys care.
@@ -19,10 +17,26 @@ struct KeyContext {
     bool newEnabled = true;       // mnuFILE_New is enabled
 };
 
-// What the window does with a key: run `command` (may be empty) and keep the key from
+// The window's own commands that keys reach.
+enum class KeyCommand {
+    None,
+    Go,       // open the selected site
+    MailTo,   // write to the selected contact
+    ListOpen, // the list's double-click rule on the selected row
+    Find,
+    NewTopic, // site folder
+    NewSite,
+    NewGroup,        // e-mail folder
+    NewMail,         // contact
+    Delete,          // asks first
+    DeleteNoConfirm, // Shift+Del
+    GoUp
+};
+
+// What the window does with a key: run `command` (may be None) and keep the key from
 // the control when `handled`.
 struct KeyRoute {
-    QString command;
+    KeyCommand command = KeyCommand::None;
     bool handled = false;
     bool operator==(const KeyRoute&) const = default;
 };

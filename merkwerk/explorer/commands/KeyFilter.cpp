@@ -19,7 +19,8 @@ KeyFilter::KeyFilter(QMainWindow* window, const CommandSurface& surface,
 }
 
 KeyFilter::~KeyFilter() {
-    if (qApp) qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 KeyContext KeyFilter::contextFor(QWidget* focus) const {
@@ -31,7 +32,8 @@ KeyContext KeyFilter::contextFor(QWidget* focus) const {
         const QString name = w->objectName();
         const bool tree = name == QLatin1String("tvTopics") || name == QLatin1String("tvGroups");
         const bool list = name == QLatin1String("lvSites") || name == QLatin1String("lvMails");
-        if (!tree && !list) continue;
+        if (!tree && !list)
+            continue;
         context.part =
             name == QLatin1String("tvTopics") || name == QLatin1String("lvSites") ? 1 : 2;
         // The control itself or one of its views has the focus; anything else inside it
@@ -49,7 +51,8 @@ KeyContext KeyFilter::contextFor(QWidget* focus) const {
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return false;
     // Only once per key: at the focus widget of this window, not again while the
     // event travels up to its parents.
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -57,9 +60,11 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const KeyRoute route = KeyRouter::route(contextFor(widget), key->key(), key->modifiers());
-    if (!route.handled) return false;
+    if (!route.handled)
+        return false;
     event->accept();
-    if (type == QEvent::KeyPress && !route.command.isEmpty()) emit command(route.command);
+    if (type == QEvent::KeyPress && route.command != KeyCommand::None)
+        emit command(route.command);
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     KeyContext contextFor(QWidget* focus) const;
 
 signals:
-    void command(const QString& name);
+    void command(mw::KeyCommand command);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,8 +1,11 @@
 #include "database/ProgramDatabase.h"
+#include "explorer/ElidedLabel.h"
 #include "explorer/ExplorerKeys.h"
 #include "explorer/ItemList.h"
 #include "explorer/ItemListModel.h"
 #include "explorer/commands/CommandSurface.h"
+#include "explorer/commands/InfoBar.h"
+#include "explorer/commands/TowerInput.h"
 #include "explorer/frmMain.h"
 #include "shell/core/ErrorReporter.h"
 #include "shell/password/PasswordPrompt.h"
@@ -12,14 +15,20 @@
 #include "tests/support/ShellDoubles.h"
 #include "texts/Texts.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace mw;
@@ -30,16 +39,22 @@ namespace {
 // An explorer on a small database: folders A (protected "pw"), B, C below B, and
 // entries in the root and in B.
 struct Explorer : ShellDoubles {
+    using Password = std::function<bool(const QString& stored, const QString& name, int style)>;
+
     QTemporaryDir dir;
     FakeDesktop desktop;
     CIni ini{dir.path(), texts, reporter};
     ProgramDatabase db{reporter, dir.path(), QStringLiteral("pw")};
     PasswordPrompt passwords{texts, reporter};
+    Password askPassword; // instead of the prompt when set
     std::unique_ptr<frmMain> w;
+    QStringList opened; // keys handed to the launcher
 
-    explicit Explorer(int sortOrder = 0) {
+    explicit Explorer(int sortOrder = 0, const std::function<void(Connection&)>& moreRows = {}) {
         db.CreateDB();
         Connection& c = db.connection();
+        if (moreRows)
+            moreRows(c);
         c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name, Password) VALUES "
                   "(1,0,'alpha','pw'),(2,0,'Beta',NULL),(3,2,'Gamma',NULL)");
         c.execute("INSERT INTO Sites (Folder, Name, URL) VALUES (0,'zeta','http://z/'),"
@@ -55,21 +70,56 @@ struct Explorer : ShellDoubles {
                                   prompter,
                                   desktop,
                                   [this](const QString& stored, const QString& name, int style) {
-                                      return passwords.Password(stored, name, style);
+                                      return askPassword ? askPassword(stored, name, style)
+                                                         : passwords.Password(stored, name, style);
                                   },
                                   {},
                                   {},
                                   {}};
         w = std::make_unique<frmMain>(services);
+        QObject::connect(w.get(), &frmMain::goRequested, [this](const QString& k) { opened << k; });
+        QObject::connect(w.get(), &frmMain::mailToRequested,
+                         [this](const QString& k) { opened << k; });
         w->Init();
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
 
+    QTreeWidget* tree(int part) const {
+        return w->findChild<QTreeWidget*>(part == 1 ? "tvTopics" : "tvGroups");
+    }
+    ItemList* list(int part) const {
+        return w->findChild<ItemList*>(part == 1 ? "lvSites" : "lvMails");
+    }
+    QTabBar* tabs() const { return w->findChild<QTabBar*>("tsActivePart"); }
+    QAction* action(const char* name) const { return w->commands()->action(name); }
+    // The commands of windows that are not built yet, bound to nothing, so that the
+    // command state itself can be read off their actions.
+    void bindStandIns() {
+        for (QAction* a : w->commands()->allActions())
+            if (!a->menu() && !w->commands()->isBound(a))
+                w->commands()->bind(a->objectName(), w.get(), [] {});
+        w->Control_Tower();
+    }
+    // A real click (or double-click) on a row of the list as it is shown now.
+    void clickRow(int part, int row, bool twice = false) {
+        QAbstractItemView* view = list(part)->currentView();
+        const QPoint at = view->visualRect(list(part)->model()->index(row, 0)).center();
+        // As the window system sends it: press, release, then the double-click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    void clickNode(int part, QTreeWidgetItem* node) {
+        QTreeWidget* tv = tree(part);
+        tv->scrollToItem(node);
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(node).center());
+    }
+
     QStringList listNames(int part) const {
         QStringList names;
-        ItemListModel* model = w->list(part)->model();
+        ItemListModel* model = list(part)->model();
         for (int r = 0; r < model->rowCount(); ++r)
             names << model->row(r).texts.first();
         return names;
@@ -106,11 +156,22 @@ private slots:
     void commandStateFollowsTreeSelection();
     void frame();
     void recycleBinShowsEmptyList();
+    void pickedRowIsTheSelection_data();
+    void pickedRowIsTheSelection();
+    void oneClickOnProtectedFolderAsksOnce();
+    void refusedFolderIsNotLeftHighlighted();
+    void startGivesTheActiveTreeTheFocus();
+    void windowOpensCentred();
+    void longNamesAreElided();
+    void unreachableRowsAreReportedOnce();
+    void everyEnabledActionHasAHandler();
+    void actionsReachTheirHandlers();
+    void itemListModelIsSound();
 };
 
 void tst_Explorer::treeHoldsFoldersThenEntriesByName() {
     Explorer e;
-    QTreeWidget* tv = e.w->tvTopics;
+    QTreeWidget* tv = e.tree(1);
     QCOMPARE(tv->topLevelItemCount(), 2);
     QTreeWidgetItem* root = tv->topLevelItem(0);
     QCOMPARE(root->data(0, KeyRole).toString(), RootKey);
@@ -138,9 +199,9 @@ void tst_Explorer::listOrder() {
     Explorer e(sortOrder);
     QCOMPARE(e.listNames(1), expected);
     // The first row is selected; folder rows say they are folders.
-    QCOMPARE(e.w->lvSites->currentRow(), 0);
-    const int folderRow = e.w->lvSites->model()->findKey("Topic2");
-    QCOMPARE(e.w->lvSites->model()->row(folderRow).texts.at(1), e.texts.ResString(1073));
+    QCOMPARE(e.list(1)->currentRow(), 0);
+    const int folderRow = e.list(1)->model()->findKey("Topic2");
+    QCOMPARE(e.list(1)->model()->row(folderRow).texts.at(1), e.texts.ResString(1073));
 }
 
 void tst_Explorer::birthdaySortsAsText() {
@@ -153,7 +214,7 @@ void tst_Explorer::birthdaySortsAsText() {
 
 void tst_Explorer::protectedFolderAsksOnceAndKeepsSelectionOnRefusal() {
     Explorer e;
-    QTreeWidget* tv = e.w->tvTopics;
+    QTreeWidget* tv = e.tree(1);
     QTreeWidgetItem* root = tv->topLevelItem(0);
     QTreeWidgetItem* locked = e.node(1, "Topic1");
 
@@ -161,12 +222,12 @@ void tst_Explorer::protectedFolderAsksOnceAndKeepsSelectionOnRefusal() {
     e.prompter.answerMessage(MsgAnswer::OK);      // "Wrong password"
     tv->setCurrentItem(locked);
     QCOMPARE(tv->currentItem(), root);
-    QCOMPARE(e.w->CurrentSiteFolder, root);
+    QCOMPARE(e.w->currentFolder(1), root);
     QVERIFY(e.prompter.prompts().first().masked);
 
     e.prompter.answerInput(QStringLiteral("pw"));
     tv->setCurrentItem(locked);
-    QCOMPARE(e.w->CurrentSiteFolder, locked);
+    QCOMPARE(e.w->currentFolder(1), locked);
     QCOMPARE(e.listNames(1), QStringList{"secret"});
     const int asked = int(e.prompter.prompts().size());
     locked->setExpanded(true); // the node is selected: no second question
@@ -178,7 +239,7 @@ void tst_Explorer::protectedFolderAsksOnceAndKeepsSelectionOnRefusal() {
 void tst_Explorer::rootAndRecycleBinCannotBeRenamed() {
     Explorer e;
     for (int part : {1, 2}) {
-        QTreeWidget* tv = e.w->tree(part);
+        QTreeWidget* tv = e.tree(part);
         QVERIFY(!(tv->topLevelItem(0)->flags() & Qt::ItemIsEditable));
         QVERIFY(!(tv->topLevelItem(1)->flags() & Qt::ItemIsEditable));
     }
@@ -187,7 +248,7 @@ void tst_Explorer::rootAndRecycleBinCannotBeRenamed() {
 
 void tst_Explorer::renameInListWritesTheName() {
     Explorer e;
-    ItemListModel* model = e.w->lvSites->model();
+    ItemListModel* model = e.list(1)->model();
     const int row = model->findKey("Topic2");
     QVERIFY(model->setData(model->index(row, 0), QStringLiteral("Bravo "), Qt::EditRole));
     QCOMPARE(model->row(row).texts.first(), QStringLiteral("Bravo "));
@@ -201,34 +262,34 @@ void tst_Explorer::renameInListWritesTheName() {
 
 void tst_Explorer::goingUp() {
     Explorer e;
-    QTreeWidget* tv = e.w->tvTopics;
+    QTreeWidget* tv = e.tree(1);
     e.w->GoUp(1); // at the root: nothing
-    QCOMPARE(e.w->CurrentSiteFolder, tv->topLevelItem(0));
+    QCOMPARE(e.w->currentFolder(1), tv->topLevelItem(0));
 
     tv->setCurrentItem(e.node(1, "Topic3"));
-    QCOMPARE(e.w->CurrentSiteFolder, e.node(1, "Topic3"));
-    e.w->lvSites->focusList();
-    QTest::keyClick(e.w->lvSites->currentView(), Qt::Key_Backspace);
-    QCOMPARE(e.w->CurrentSiteFolder, e.node(1, "Topic2"));
+    QCOMPARE(e.w->currentFolder(1), e.node(1, "Topic3"));
+    e.list(1)->focusList();
+    QTest::keyClick(e.list(1)->currentView(), Qt::Key_Backspace);
+    QCOMPARE(e.w->currentFolder(1), e.node(1, "Topic2"));
     QCOMPARE(e.listNames(1), (QStringList{"Gamma", "inside"}));
 }
 
 void tst_Explorer::refreshByFocus() {
     Explorer e;
-    QTreeWidget* tv = e.w->tvTopics;
+    QTreeWidget* tv = e.tree(1);
     tv->setCurrentItem(e.node(1, "Topic2"));
     e.db.connection().execute("INSERT INTO Site_Folders (Parent, Name) VALUES (0,'Delta')");
 
-    e.w->lvSites->focusList();
+    e.list(1)->focusList();
     e.w->Refresh(); // the list only
-    QCOMPARE(e.w->CurrentSiteFolder, e.node(1, "Topic2"));
+    QCOMPARE(e.w->currentFolder(1), e.node(1, "Topic2"));
 
     tv->setFocus();
     e.w->Refresh(); // the tree returns to its root
-    QCOMPARE(e.w->CurrentSiteFolder, tv->topLevelItem(0));
+    QCOMPARE(e.w->currentFolder(1), tv->topLevelItem(0));
     QVERIFY(childTexts(tv->topLevelItem(0)).contains("Delta"));
 
-    e.w->lblSites->setFocus(); // neither a tree nor a list
+    e.w->findChild<QLabel*>("lblSites")->setFocus(); // neither a tree nor a list
     e.prompter.answerMessage(MsgAnswer::OK);
     e.w->Refresh();
     QCOMPARE(e.prompter.last().text, QStringLiteral("Wrong control !"));
@@ -236,52 +297,47 @@ void tst_Explorer::refreshByFocus() {
 
 void tst_Explorer::recycleBinShowsEmptyList() {
     Explorer e;
-    e.w->tvTopics->setCurrentItem(e.w->tvTopics->topLevelItem(1));
-    QCOMPARE(e.w->lvSites->rowCount(), 0);
+    e.tree(1)->setCurrentItem(e.tree(1)->topLevelItem(1));
+    QCOMPARE(e.list(1)->rowCount(), 0);
     QVERIFY(e.w->windowTitle().endsWith("Recycle Bin"));
 }
 
 void tst_Explorer::protectedFolderRowAsksThroughTheTree() {
     Explorer e;
-    ItemList* list = e.w->lvSites;
+    ItemList* list = e.list(1);
     const int row = list->model()->findKey("Topic1");
-    list->selectOnly(row);
-    e.w->MouseDownItem = row;
     e.prompter.answerInput(std::nullopt); // cancelled: silently refused
-    emit list->rowActivated(row);
-    QCOMPARE(e.w->CurrentSiteFolder, e.w->tvTopics->topLevelItem(0));
+    e.clickRow(1, row, true);
+    QCOMPARE(e.w->currentFolder(1), e.tree(1)->topLevelItem(0));
     QCOMPARE(e.prompter.last().title, e.texts.ResString(1103));
 
-    list->selectOnly(list->model()->findKey("Topic1"));
-    e.w->MouseDownItem = list->currentRow();
     e.prompter.answerInput(QStringLiteral("pw"));
-    emit list->rowActivated(list->currentRow());
-    QCOMPARE(e.w->CurrentSiteFolder, e.node(1, "Topic1"));
+    e.clickRow(1, list->model()->findKey("Topic1"), true);
+    QCOMPARE(e.w->currentFolder(1), e.node(1, "Topic1"));
     QVERIFY(e.node(1, "Topic1")->isExpanded());
     QVERIFY(e.prompter.allAnswersUsed());
 }
 
 void tst_Explorer::tabStripPassesFocusToTree() {
     Explorer e;
-    e.w->tsActivePart->setFocus();
-    QCOMPARE(QApplication::focusWidget(), e.w->tvTopics);
+    e.tabs()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), e.tree(1));
     // Switching to the e-mail part shows its tree with its root current.
-    QTest::mouseClick(e.w->tsActivePart, Qt::LeftButton, {},
-                      e.w->tsActivePart->tabRect(1).center());
+    QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
     QCOMPARE(e.ini.ActivePart(), 2);
-    QCOMPARE(QApplication::focusWidget(), e.w->tvGroups);
+    QCOMPARE(QApplication::focusWidget(), e.tree(2));
     QCOMPARE(e.listNames(2), (QStringList{"Friends", "Ann", "Bob", "Cem"}));
     QVERIFY(e.w->windowTitle().endsWith(e.texts.ResString(1001)));
 }
 
 void tst_Explorer::headerClickSortsAndReverses() {
     Explorer e;
-    emit e.w->lvSites->headerClicked(1); // URL
+    emit e.list(1)->headerClicked(1); // URL
     QCOMPARE(e.ini.SortKey(1), 1);
     QCOMPARE(e.ini.SortOrder(), 1);
     // Descending by URL: http://z/ before http://a/, then the folders in reverse.
     QCOMPARE(e.listNames(1), (QStringList{"zeta", "Äther", "Beta", "alpha"}));
-    emit e.w->lvSites->headerClicked(5); // out of the part's range: back to Name
+    emit e.list(1)->headerClicked(5); // out of the part's range: back to Name
     QCOMPARE(e.ini.SortKey(1), 0);
     QCOMPARE(e.ini.SortOrder(), 0);
 }
@@ -303,11 +359,12 @@ void tst_Explorer::commandStateFollowsTreeSelection() {
     QFETCH(bool, newEntry);
     QFETCH(bool, go);
     Explorer e;
-    QTreeWidget* tv = e.w->tvTopics;
+    e.bindStandIns();
+    QTreeWidget* tv = e.tree(1);
     tv->setFocus();
     tv->setCurrentItem(e.node(1, key));
     QCOMPARE(QApplication::focusWidget(), tv);
-    auto action = [&](const char* name) { return e.w->commands()->action(name); };
+    auto action = [&](const char* name) { return e.action(name); };
     QCOMPARE(action("mnuProperties")->isEnabled(), properties);
     QCOMPARE(action("mnuFILE_New")->isEnabled(), newEntry);
     QCOMPARE(action("tbButton_11")->isEnabled(), go);
@@ -320,18 +377,249 @@ void tst_Explorer::frame() {
 
     e.w->resize(800, 500);
     QApplication::processEvents();
-    QSplitter* sites = e.w->picSplitter[1];
+    QSplitter* sites = e.w->findChild<QSplitter*>("picSplitter_1");
     sites->setSizes({200, sites->width() - 200});
     const int left = sites->sizes().value(0);
     emit sites->splitterMoved(left, 1);
     QVERIFY(qAbs(e.ini.SplitFactor() - double(left) / sites->width()) < 0.01);
     e.ini.setActivePart(2); // the e-mail part follows when it is shown
     QApplication::processEvents();
-    QVERIFY(qAbs(e.w->picSplitter[2]->sizes().value(0) - left) <= 1);
+    QVERIFY(qAbs(e.w->findChild<QSplitter*>("picSplitter_2")->sizes().value(0) - left) <= 1);
 
     // Without a notification area, hiding only minimizes and says why.
     e.w->HideToTray();
     QVERIFY(e.w->isMinimized() || !QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+// Whatever the view mode and list style, the row the user clicks is the selection the
+// commands act on, and double-click or Enter opens it.
+void tst_Explorer::pickedRowIsTheSelection_data() {
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("fullRow");
+    for (int part : {1, 2})
+        for (int view = 0; view <= 3; ++view)
+            for (bool fullRow : {false, true})
+                QTest::addRow("part %d, view %d, %s", part, view,
+                              fullRow ? "full row" : "name only")
+                    << part << view << fullRow;
+}
+
+void tst_Explorer::pickedRowIsTheSelection() {
+    QFETCH(int, part);
+    QFETCH(int, view);
+    QFETCH(bool, fullRow);
+    Explorer e(1); // descending: entries first, so the folder row is not the first row
+    e.ini.setFullRowSelect(fullRow);
+    e.ini.setView(view);
+    if (part == 2)
+        QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
+    ItemList* list = e.list(part);
+    list->focusList();
+    QCOMPARE(list->currentRow(), 0);
+
+    e.clickRow(part, 1);
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(list->selectedRows(), QList<int>{1});
+    QVERIFY(e.action("mnuRename")->isEnabled());
+    QVERIFY(e.action(part == 1 ? "tbButton_11" : "tbButton_12")->isEnabled());
+
+    e.clickRow(part, 1, true);
+    QCOMPARE(e.opened, QStringList{list->rowKey(1)});
+
+    const QString folderKey = part == 1 ? QStringLiteral("Topic2") : QStringLiteral("Group1");
+    const int folderRow = list->model()->findKey(folderKey);
+    QVERIFY(folderRow > 0);
+    e.clickRow(part, folderRow);
+    QTest::keyClick(list->currentView(), Qt::Key_Return);
+    QCOMPARE(e.w->currentFolder(part), e.node(part, folderKey));
+
+    QTest::keyClick(list->currentView(), Qt::Key_Backspace);
+    e.clickRow(part, list->model()->findKey(folderKey), true);
+    QCOMPARE(e.w->currentFolder(part), e.node(part, folderKey));
+}
+
+namespace {
+// The password question as a real modal dialog: it takes the focus from the tree, and
+// when it closes the window system makes the window active again, which gives the tree
+// its focus back while the question is still being answered.
+Explorer::Password realDialog(QWidget* window, int& asked, QList<bool> answers) {
+    return [window, &asked, answers](const QString&, const QString&, int) {
+        const bool answer = answers.value(asked++, false);
+        QDialog dialog(window);
+        QTimer::singleShot(50, &dialog, &QDialog::accept);
+        dialog.exec();
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+        return answer;
+    };
+}
+} // namespace
+
+void tst_Explorer::oneClickOnProtectedFolderAsksOnce() {
+    Explorer e;
+    int asked = 0;
+    e.askPassword = realDialog(e.w.get(), asked, {true, false});
+    QTreeWidgetItem* locked = e.node(1, "Topic1");
+    e.tree(1)->setFocus();
+    e.clickNode(1, locked);
+    QTRY_COMPARE(QApplication::focusWidget(), e.tree(1));
+    QCOMPARE(asked, 1);
+    QCOMPARE(e.w->currentFolder(1), locked);
+    QCOMPARE(e.tree(1)->currentItem(), locked);
+    QCOMPARE(e.listNames(1), QStringList{"secret"});
+}
+
+void tst_Explorer::refusedFolderIsNotLeftHighlighted() {
+    Explorer e;
+    int asked = 0;
+    e.askPassword = realDialog(e.w.get(), asked, {false});
+    QTreeWidget* tv = e.tree(1);
+    QTreeWidgetItem* root = tv->topLevelItem(0);
+    tv->setFocus();
+    e.clickNode(1, e.node(1, "Topic1"));
+    QTRY_COMPARE(QApplication::focusWidget(), tv);
+    QCOMPARE(asked, 1);
+    QCOMPARE(e.w->currentFolder(1), root);
+    QTRY_COMPARE(tv->selectedItems(), QList<QTreeWidgetItem*>{root});
+    QCOMPARE(tv->currentItem(), root);
+    QVERIFY(!e.action("mnuRename")->isEnabled()); // the root's state
+    // The keyboard goes on from the root too.
+    QTest::keyClick(tv, Qt::Key_End);
+    QCOMPARE(e.w->currentFolder(1), tv->topLevelItem(1));
+}
+
+void tst_Explorer::startGivesTheActiveTreeTheFocus() {
+    Explorer e;
+    QCOMPARE(QApplication::focusWidget(), e.tree(1));
+    // The root's row of the state table: no rename, go or properties.
+    e.bindStandIns();
+    QVERIFY(!e.action("mnuRename")->isEnabled());
+    QVERIFY(!e.action("mnuProperties")->isEnabled());
+    QVERIFY(!e.action("tbButton_11")->isEnabled());
+    QVERIFY(e.action("mnuFILE_New")->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(e.w->currentFolder(1), e.tree(1)->topLevelItem(1));
+}
+
+void tst_Explorer::windowOpensCentred() {
+    Explorer e;
+    const QRect screen = e.w->screen()->geometry();
+    const QPoint offset = e.w->frameGeometry().center() - screen.center();
+    // The frame is not known before the window shows: a few pixels off are fine.
+    QVERIFY2(offset.manhattanLength() <= 8,
+             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    QVERIFY(screen.contains(e.w->frameGeometry()));
+}
+
+void tst_Explorer::longNamesAreElided() {
+    const QString longName = QStringLiteral("Ein sehr langer Ordnername ").repeated(4);
+    Explorer e(0, [&](Connection& c) {
+        c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name) VALUES (7,0,?)", {longName});
+        c.execute("INSERT INTO Sites (Folder, Name) VALUES (7,?)", {longName});
+    });
+    e.w->resize(500, 400);
+    e.tree(1)->setCurrentItem(e.node(1, "Topic7"));
+    auto* label = e.w->findChild<ElidedLabel*>("lblSites");
+    QVERIFY(label);
+    QCOMPARE(label->text(), e.texts.ResString(24, longName));
+    QTRY_VERIFY(label->width() <= e.list(1)->width());
+    QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+    // In the icon and list views a name cannot grow wider than the view; small icons
+    // and the list keep it to one line of one column.
+    for (int view : {0, 1, 2}) {
+        e.ini.setView(view);
+        QAbstractItemView* shown = e.list(1)->currentView();
+        const int siteRow = e.list(1)->model()->findKey("Site5");
+        const QRect item = shown->visualRect(e.list(1)->model()->index(siteRow, 0));
+        QVERIFY2(item.width() <= shown->viewport()->width(), qPrintable(QString::number(view)));
+        if (view > 0) {
+            QVERIFY2(item.width() <= 260, qPrintable(QString::number(view)));
+            QVERIFY2(item.height() < 2 * shown->fontMetrics().height(),
+                     qPrintable(QString::number(view)));
+        }
+    }
+}
+
+void tst_Explorer::unreachableRowsAreReportedOnce() {
+    Explorer e(0, [](Connection& c) {
+        // its own parent; a cycle of two; a site and a contact in missing folders
+        c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name) VALUES "
+                  "(10,10,'self'),(11,12,'one'),(12,11,'two')");
+        c.execute("INSERT INTO Sites (Folder, Name) VALUES (99,'lost'),(11,'in cycle')");
+        c.execute("INSERT INTO Emails (Folder, Name) VALUES (42,'nobody')");
+    });
+    QCOMPARE(e.w->infoBar()->text(), e.texts.ResString(2101, QStringLiteral("6")));
+    QCOMPARE(childTexts(e.tree(1)->topLevelItem(0)),
+             (QStringList{"alpha", "Beta", "Äther", "zeta"}));
+    e.w->infoBar()->InfoBarText(QString());
+    e.tree(1)->setFocus();
+    e.w->Refresh(); // not again
+    QCOMPARE(e.w->infoBar()->text(), QString());
+    QCOMPARE(e.db.connection().scalar("SELECT COUNT(*) FROM Site_Folders").toInt(), 6);
+}
+
+void tst_Explorer::everyEnabledActionHasAHandler() {
+    Explorer e;
+    auto check = [&](const char* where) {
+        for (QAction* a : e.w->commands()->allActions())
+            if (!a->menu() && !a->isSeparator() && a->isEnabled())
+                QVERIFY2(e.w->commands()->isBound(a),
+                         qPrintable(a->objectName() + QStringLiteral(" in ") + where));
+    };
+    e.tree(1)->setCurrentItem(e.node(1, "Site1"));
+    check("site node");
+    e.tree(1)->setCurrentItem(e.node(1, "Topic2"));
+    e.list(1)->focusList();
+    check("list");
+    e.w->commands()->popupFileMenu(QPoint(), NodeKind::Entry);
+    check("file popup");
+    e.w->commands()->menu("pMnu_File")->hide();
+    check("after the popup");
+}
+
+void tst_Explorer::actionsReachTheirHandlers() {
+    Explorer e;
+    e.action("mnuView_2")->trigger();
+    QCOMPARE(e.ini.View(), 2);
+    e.action("mnuLAYOUT_View_3")->trigger();
+    QCOMPARE(e.ini.View(), 3);
+    e.action("mnuLAYOUT_SortKey_Mails_4")->trigger();
+    QCOMPARE(e.ini.SortKey(2), 4);
+    e.action("tbButton_22")->trigger();
+    QCOMPARE(e.ini.SortOrder(), 1);
+    const bool arranged = e.ini.Arrange();
+    e.action("mnuArrangeMailsAuto")->trigger();
+    QCOMPARE(e.ini.Arrange(), !arranged);
+    QSignalSpy sortKeys(&e.ini, &CIni::sortKeyChanged);
+    e.action("mnuSortKey_Mails_4")->trigger(); // the key in use: nothing changes
+    QCOMPARE(sortKeys.count(), 0);
+
+    e.tree(1)->setFocus();
+    e.tree(1)->setCurrentItem(e.node(1, "Site1"));
+    e.w->commands()->prepareFileMenu(NodeKind::Entry);
+    e.action("mnuFILE_OPEN")->trigger();
+    QCOMPARE(e.opened, QStringList{"Site1"});
+
+    QSignalSpy closing(e.w.get(), &frmMain::closing);
+    e.action("mnuTRAY_Quit")->trigger();
+    QCOMPARE(closing.count(), 1);
+}
+
+void tst_Explorer::itemListModelIsSound() {
+    Explorer e;
+    for (int part : {1, 2})
+        new QAbstractItemModelTester(e.list(part)->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     e.w.get());
+    e.tree(1)->setCurrentItem(e.node(1, "Topic2"));
+    e.tree(1)->setCurrentItem(e.tree(1)->topLevelItem(0));
+    emit e.list(1)->headerClicked(1);
+    ItemListModel* model = e.list(1)->model();
+    model->setData(model->index(0, 0), QStringLiteral("renamed"), Qt::EditRole);
+    QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
+    e.tree(2)->setCurrentItem(e.tree(2)->topLevelItem(1));
+    QCOMPARE(e.list(2)->rowCount(), 0);
 }
 
 QTEST_MAIN(tst_Explorer)

@@ -1,6 +1,5 @@
 #include "explorer/commands/CommandSurface.h"
 #include "TestWindow.h"
-#include "explorer/commands/CommandNames.h"
 #include "explorer/commands/ControlTower.h"
 #include "texts/Texts.h"
 
@@ -26,9 +25,8 @@ private slots:
     void captions_data();
     void captions();
     void toolbarSharesMenuActions();
-    void commands_data();
-    void commands();
-    void currentSortKeyIsNotChosenAgain();
+    void boundActionsRunTheirHandler();
+    void cancelItemsOnlyCloseTheMenu();
     void activePartSwapsItems();
     void settingMarks();
     void applySwitchesWholeGroups();
@@ -281,60 +279,29 @@ void CommandSurfaceTest::toolbarSharesMenuActions() {
     QCOMPARE(surface_->action("mnuEdit_4")->property("toolbarButton").toInt(), 7);
 }
 
-void CommandSurfaceTest::commands_data() {
-    QTest::addColumn<int>("part");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("command");
-
-    QTest::newRow("cut") << 1 << "mnuEdit_1" << cmd::Cut;
-    QTest::newRow("popup cut") << 1 << "mnuFILE_Cut" << cmd::Cut;
-    QTest::newRow("delete") << 2 << "mnuEdit_4" << cmd::Delete;
-    QTest::newRow("new folder, sites") << 1 << "mnuFILENEW_Folder" << cmd::NewTopic;
-    QTest::newRow("new folder, mails") << 2 << "mnuFILENEW_Folder" << cmd::NewGroup;
-    QTest::newRow("new file, sites") << 1 << "mnuFILENEW_File" << cmd::NewSite;
-    QTest::newRow("new file, mails") << 2 << "mnuFILENEW_File" << cmd::NewMail;
-    QTest::newRow("new popup folder, mails") << 2 << "mnuNEW_Folder" << cmd::NewGroup;
-    QTest::newRow("layout new contact") << 2 << "mnuLAYOUT_New_eMail" << cmd::NewMail;
-    QTest::newRow("view list") << 1 << "mnuView_2" << QString(cmd::ViewPrefix + "2");
-    QTest::newRow("layout view details")
-        << 1 << "mnuLAYOUT_View_3" << QString(cmd::ViewPrefix + "3");
-    QTest::newRow("mail sort by phone")
-        << 2 << "mnuLAYOUT_SortKey_Mails_4" << QString(cmd::SortKeyPrefix + "2_4");
-    QTest::newRow("descending") << 1 << "tbButton_22" << QString(cmd::SortOrderPrefix + "1");
-    QTest::newRow("arrange") << 1 << "mnuArrangeMailsAuto" << cmd::Arrange;
-    QTest::newRow("go") << 1 << "tbButton_11" << cmd::Go;
-    QTest::newRow("mail to") << 2 << "tbButton_12" << cmd::MailTo;
-    QTest::newRow("tray quit") << 1 << "mnuTRAY_Quit" << cmd::Quit;
-    QTest::newRow("drop copy") << 1 << "mnuDragDrop_2" << cmd::DropCopy;
-    QTest::newRow("new cancel does nothing") << 1 << "mnuNEW_Cancel" << QString();
-    QTest::newRow("drop cancel does nothing") << 1 << "mnuDRAGDROP_Cancel" << QString();
+void CommandSurfaceTest::boundActionsRunTheirHandler() {
+    int cuts = 0;
+    surface_->bind(QStringLiteral("mnuEdit_1"), this, [&cuts] { ++cuts; });
+    surface_->finishBinding();
+    CommandState all;
+    for (int g = 0; g < kCommandGroupCount; ++g)
+        all.set(static_cast<CommandGroup>(g), true);
+    surface_->apply(all);
+    QVERIFY(surface_->action("mnuEdit_1")->isEnabled());
+    // Copy shares the group but has no handler: it stays off.
+    QVERIFY(!surface_->action("mnuEdit_2")->isEnabled());
+    QVERIFY(!surface_->isBound(surface_->action("mnuEdit_2")));
+    surface_->action("mnuEdit_1")->trigger();
+    QCOMPARE(cuts, 1);
+    // The file popup's own switching keeps an unbound item off too.
+    surface_->prepareFileMenu(NodeKind::Folder);
+    surface_->restoreFileMenu();
+    QVERIFY(!surface_->action("mnuFILE_Import")->isEnabled());
 }
 
-void CommandSurfaceTest::commands() {
-    QFETCH(int, part);
-    QFETCH(QString, name);
-    QFETCH(QString, command);
-
-    surface_->setActivePart(part);
-    QSignalSpy spy(surface_, &CommandSurface::command);
-    surface_->action(name)->trigger();
-    if (command.isEmpty()) {
-        QCOMPARE(spy.count(), 0);
-    } else {
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(), command);
-    }
-}
-
-void CommandSurfaceTest::currentSortKeyIsNotChosenAgain() {
-    surface_->setSortKey(1, 1);
-    QSignalSpy spy(surface_, &CommandSurface::command);
-    surface_->action("mnuSortKey_Sites_1")->trigger();
-    QCOMPARE(spy.count(), 0);
-    QVERIFY(surface_->action("mnuSortKey_Sites_1")->isChecked());
-    surface_->action("mnuSortKey_Sites_0")->trigger();
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toString(), QString(cmd::SortKeyPrefix + "1_0"));
+void CommandSurfaceTest::cancelItemsOnlyCloseTheMenu() {
+    for (const char* name : {"mnuNEW_Cancel", "mnuDRAGDROP_Cancel", "tbButton_9"})
+        QVERIFY2(surface_->isBound(surface_->action(name)), name);
 }
 
 void CommandSurfaceTest::activePartSwapsItems() {
@@ -435,27 +402,18 @@ void CommandSurfaceTest::fileMenuForRecycleBin() {
 }
 
 void CommandSurfaceTest::fileMenuOpenCaption() {
-    QSignalSpy spy(surface_, &CommandSurface::command);
     surface_->prepareFileMenu(NodeKind::Entry);
     QCOMPARE(surface_->action("mnuFILE_OPEN")->text(), QStringLiteral("&Go..."));
     QVERIFY(!surface_->action("mnuFILE_Paste")->isVisible());
-    surface_->action("mnuFILE_OPEN")->trigger();
 
     surface_->setActivePart(2);
     surface_->prepareFileMenu(NodeKind::Entry);
     QCOMPARE(surface_->action("mnuFILE_OPEN")->text(), QStringLiteral("&Mail to..."));
-    surface_->action("mnuFILE_OPEN")->trigger();
 
     texts_.setLanguage(Texts::kGerman);
     surface_->prepareFileMenu(NodeKind::Folder);
     QCOMPARE(surface_->action("mnuFILE_OPEN")->text(), QStringLiteral("&Öffnen"));
     QVERIFY(surface_->action("mnuFILE_Paste")->isVisible());
-    surface_->action("mnuFILE_OPEN")->trigger();
-
-    QCOMPARE(spy.count(), 3);
-    QCOMPARE(spy.at(0).at(0).toString(), cmd::Go);
-    QCOMPARE(spy.at(1).at(0).toString(), cmd::MailTo);
-    QCOMPARE(spy.at(2).at(0).toString(), cmd::FileOpen);
 }
 
 void CommandSurfaceTest::newButtonOpensNewMenu() {

@@ -1,6 +1,5 @@
 #include "explorer/commands/KeyFilter.h"
 #include "TestWindow.h"
-#include "explorer/commands/CommandNames.h"
 #include "explorer/commands/CommandSurface.h"
 
 #include <QAction>
@@ -10,6 +9,29 @@
 #include <memory>
 
 using namespace mw;
+
+namespace {
+QString nameOf(KeyCommand command) {
+    switch (command) {
+    case KeyCommand::Go:
+        return QStringLiteral("Go");
+    case KeyCommand::Find:
+        return QStringLiteral("Find");
+    case KeyCommand::NewSite:
+        return QStringLiteral("NewSite");
+    case KeyCommand::NewGroup:
+        return QStringLiteral("NewGroup");
+    case KeyCommand::Delete:
+        return QStringLiteral("Delete");
+    case KeyCommand::DeleteNoConfirm:
+        return QStringLiteral("DeleteNoConfirm");
+    case KeyCommand::GoUp:
+        return QStringLiteral("GoUp");
+    default:
+        return QString::number(int(command));
+    }
+}
+} // namespace
 
 class KeyFilterTest : public QObject {
     Q_OBJECT
@@ -42,11 +64,13 @@ void KeyFilterTest::init() {
     surface_ = new CommandSurface(window_.get(), [](int id) { return QString::number(id); });
     TestWindow* w = window_.get();
     keys_ = new KeyFilter(w, *surface_, [w](QWidget* control) {
-        if (control == w->tvTopics) return w->tvTopics->currentItem() == w->site;
+        if (control == w->tvTopics)
+            return w->tvTopics->currentItem() == w->site;
         return w->lvSites->currentRow() == 1;
     });
     keySpy_ = std::make_unique<QSignalSpy>(keys_, &KeyFilter::command);
-    menuSpy_ = std::make_unique<QSignalSpy>(surface_, &CommandSurface::command);
+    menuSpy_ = std::make_unique<QSignalSpy>(surface_->action(QStringLiteral("mnuEdit_4")),
+                                            &QAction::triggered);
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -66,28 +90,28 @@ void KeyFilterTest::focus(QWidget* widget) {
 QStringList KeyFilterTest::commands() const {
     QStringList out;
     for (const auto& args : *keySpy_)
-        out << QStringLiteral("key:") + args.at(0).toString();
-    for (const auto& args : *menuSpy_)
-        out << QStringLiteral("menu:") + args.at(0).toString();
+        out << QStringLiteral("key:") + nameOf(args.at(0).value<KeyCommand>());
+    for (qsizetype i = 0; i < menuSpy_->count(); ++i)
+        out << QStringLiteral("menu:Delete");
     return out;
 }
 
 void KeyFilterTest::deleteInTreeRunsOnce() {
     focus(window_->tvTopics);
     QTest::keyClick(window_->tvTopics, Qt::Key_Delete);
-    QCOMPARE(commands(), QStringList{"key:" + cmd::Delete});
+    QCOMPARE(commands(), QStringList{"key:Delete"});
 }
 
 void KeyFilterTest::shiftDeleteInList() {
     focus(window_->lvSites);
     QTest::keyClick(window_->lvSites, Qt::Key_Delete, Qt::ShiftModifier);
-    QCOMPARE(commands(), QStringList{"key:" + cmd::DeleteNoConfirm});
+    QCOMPARE(commands(), QStringList{"key:DeleteNoConfirm"});
 }
 
 void KeyFilterTest::deleteElsewhereIsTheMenuKey() {
     focus(window_->tsActivePart);
     QTest::keyClick(window_->tsActivePart, Qt::Key_Delete);
-    QCOMPARE(commands(), QStringList{"menu:" + cmd::Delete});
+    QCOMPARE(commands(), QStringList{"menu:Delete"});
 }
 
 void KeyFilterTest::enterOnEntryOpensIt() {
@@ -98,7 +122,7 @@ void KeyFilterTest::enterOnEntryOpensIt() {
     focus(window_->lvSites);
     QTest::keyClick(window_->lvSites, Qt::Key_G);
     QTest::keyClick(window_->lvSites, Qt::Key_Backspace);
-    QCOMPARE(commands(), QStringList({"key:" + cmd::Go, "key:" + cmd::Go, "key:" + cmd::GoUp}));
+    QCOMPARE(commands(), QStringList({"key:Go", "key:Go", "key:GoUp"}));
 }
 
 void KeyFilterTest::enterNeverReachesAControl() {
@@ -134,8 +158,7 @@ void KeyFilterTest::newKeysFollowTheNewCommand() {
     surface_->action(QStringLiteral("mnuFILE_New"))->setEnabled(false);
     QTest::keyClick(window_->tsActivePart, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(window_->tsActivePart, Qt::Key_F3);
-    QCOMPARE(commands(),
-             QStringList({"key:" + cmd::NewSite, "key:" + cmd::NewGroup, "key:" + cmd::Find}));
+    QCOMPARE(commands(), QStringList({"key:NewSite", "key:NewGroup", "key:Find"}));
 }
 
 void KeyFilterTest::contextOfFocus() {

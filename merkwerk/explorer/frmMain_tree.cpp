@@ -71,7 +71,7 @@ void frmMain::ShowFolders(int part) {
 // Rows of a damaged file that no folder path leads to stay in the file untouched;
 // the user hears of them once, at start.
 void frmMain::reportUnreachable(int count) {
-    info_->InfoBarText(s_.texts.ResString(kTextUnreachableRows, QString::number(count)));
+    info_->addNotice(s_.texts.ResString(kTextUnreachableRows, QString::number(count)));
 }
 
 // Returns how many rows of the part the tree cannot reach.

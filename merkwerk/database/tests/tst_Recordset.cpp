@@ -109,6 +109,10 @@ void tst_Recordset::filteredCursorFindsOnlyItsRows() {
     QCOMPARE(namesInOrder(rs), QStringList{"In"});
     QVERIFY(!rs.findFirst("Index", 2));
     QVERIFY(rs.findFirst("Index", 1));
+    // The cursor's own condition may hold any text; a search adds to it, never cuts it.
+    Recordset words(db->connection(), "Sites", "\"Name\" <> ' ORDER BY '");
+    QVERIFY(words.findFirst("Name", QStringLiteral("Out")));
+    QCOMPARE(words.value("Folder").toInt(), 8);
 }
 
 void tst_Recordset::editAndDelete() {

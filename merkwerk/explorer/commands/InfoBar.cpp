@@ -15,7 +15,8 @@ namespace mw {
 
 InfoBar::InfoBar(QMainWindow* window, Lookup lookup, QLabel* panel)
     : QObject(window), window_(window), lookup_(std::move(lookup)), panel_(panel) {
-    if (!lookup_) lookup_ = [](int) { return QString(); };
+    if (!lookup_)
+        lookup_ = [](int) { return QString(); };
     if (!panel_) {
         panel_ = new QLabel(window_->statusBar());
         panel_->setObjectName(QStringLiteral("sbInfoBar_Panel1"));
@@ -29,6 +30,11 @@ void InfoBar::InfoBarText(const QString& text) {
     currentId_ = -1;
     currentAction_ = nullptr;
     panel_->setText(text);
+}
+
+void InfoBar::addNotice(const QString& text) {
+    const bool noticeShown = currentId_ == -1 && !currentAction_ && !panel_->text().isEmpty();
+    InfoBarText(noticeShown ? panel_->text() + QStringLiteral("  ") + text : text);
 }
 
 void InfoBar::showText(int id) {
@@ -65,18 +71,21 @@ void InfoBar::watchMenus(const QList<QMenu*>& menus) {
 }
 
 void InfoBar::watchControl(QWidget* control, int id) {
-    if (!control) return;
+    if (!control)
+        return;
     controls_.insert(control, id);
     control->installEventFilter(this);
     if (auto* splitter = qobject_cast<QSplitter*>(control))
         for (int i = 0; i < splitter->count(); ++i)
-            if (QWidget* handle = splitter->handle(i)) watchControl(handle, id);
+            if (QWidget* handle = splitter->handle(i))
+                watchControl(handle, id);
     // Moving from a button into the gap beside it enters no widget: the toolbar reports
     // the pointer on its own area, and its separators are watched like the toolbar.
     if (auto* bar = qobject_cast<QToolBar*>(control)) {
         bar->setMouseTracking(true);
         for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!qobject_cast<QToolButton*>(child)) watchControl(child, id);
+            if (!qobject_cast<QToolButton*>(child))
+                watchControl(child, id);
     }
 }
 
@@ -98,17 +107,22 @@ void InfoBar::watchNamedControls() {
 
 bool InfoBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
-        if (event->type() == QEvent::StatusTip) return true;
-        if (event->type() == QEvent::Leave) showDefault();
+        if (event->type() == QEvent::StatusTip)
+            return true;
+        if (event->type() == QEvent::Leave)
+            showDefault();
         return false;
     }
     const auto it = controls_.constFind(watched);
-    if (it == controls_.constEnd()) return false;
-    if (event->type() == QEvent::Enter) showText(*it);
+    if (it == controls_.constEnd())
+        return false;
+    if (event->type() == QEvent::Enter)
+        showText(*it);
     if (event->type() == QEvent::MouseMove) {
         auto* bar = qobject_cast<QToolBar*>(watched);
         const auto* move = static_cast<QMouseEvent*>(event);
-        if (bar && !bar->childAt(move->position().toPoint()) && currentId_ != *it) showText(*it);
+        if (bar && !bar->childAt(move->position().toPoint()) && currentId_ != *it)
+            showText(*it);
     }
     return false;
 }

@@ -31,6 +31,8 @@ public:
 
     // InfoBar(Text): writes the text as it stands.
     void InfoBarText(const QString& text);
+    // A message of the program's own: joins one shown before it instead of hiding it.
+    void addNotice(const QString& text);
     // Shows text id in the current language and keeps following it; 0 is the empty text.
     void showText(int id);
     void showDefault() { showText(kDefaultText); }

@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include "shell/window/WindowHelpers.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -43,6 +45,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
     layout->addWidget(browser_);
     resize(560, 480);
+    CenterForm(this);
 }
 
 void HelpWindow::showPage(const QUrl& url) {

@@ -86,7 +86,7 @@ void MerkwerkApp::Main() {
     });
     r.guard(name, [&] {
         if (folderRestricted_ && main_)
-            main_->infoBar()->InfoBarText(texts_->ResString(kTextFolderRestricted));
+            main_->infoBar()->addNotice(texts_->ResString(kTextFolderRestricted));
     });
 }
 

@@ -27,6 +27,7 @@ private slots:
     void controls();
     void followsLanguage();
     void closingMenuClears();
+    void noticesJoinEachOther();
 
 private:
     void enter(QWidget* widget);
@@ -133,7 +134,8 @@ void InfoBarTest::controls() {
     auto* widget = window_->findChild<QWidget*>(control);
     QVERIFY(widget);
     info_->showText(449); // something else first
-    if (control == QLatin1String("tsActivePart")) info_->showText(451);
+    if (control == QLatin1String("tsActivePart"))
+        info_->showText(451);
     enter(widget);
     QTRY_COMPARE(info_->text(), textId ? texts_.lookup(textId) : QString());
 }
@@ -162,6 +164,16 @@ void InfoBarTest::closingMenuClears() {
     QCOMPARE(info_->text(), texts_.lookup(415));
     view->hide();
     QCOMPARE(info_->text(), QString());
+}
+
+void InfoBarTest::noticesJoinEachOther() {
+    info_->addNotice(QStringLiteral("first")); // replaces the default text
+    QCOMPARE(info_->text(), QStringLiteral("first"));
+    info_->addNotice(QStringLiteral("second"));
+    QCOMPARE(info_->text(), QStringLiteral("first  second"));
+    info_->showDefault();
+    info_->addNotice(QStringLiteral("third"));
+    QCOMPARE(info_->text(), QStringLiteral("third"));
 }
 
 QTEST_MAIN(InfoBarTest)

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -375,6 +376,10 @@ private slots:
         Fixture f;
         HelpDesk desk(f.ini);
         HelpWindow* first = desk.ShowHelp(HelpRequest::Topic, 204);
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        const QPoint offset =
+            first->frameGeometry().center() - first->screen()->geometry().center();
+        QVERIFY(offset.manhattanLength() <= 8); // centred, give or take the frame
         QCOMPARE(desk.ShowHelp(HelpRequest::Topic, 203), first);
         QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("cmContents")),
                           Qt::LeftButton);

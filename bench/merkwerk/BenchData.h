@@ -45,7 +45,7 @@ public:
 class QuietDesktop : public Desktop {
 public:
     bool openWithSystem(const QString&) override { return true; }
-    bool startProcess(const QString&) override { return true; }
+    bool startProgram(const QString&, const QStringList&) override { return true; }
     void beep() override {}
 };
 

@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     // other users out. The engine makes the database and its journal, the toolkit the
     // lock file and a save's temporary file, each with the umask's mode before our own
     // code could set one.
-    ::umask(077);
+    const mode_t userMask = ::umask(077);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("merkwerk"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
 
     mw::LinuxSystemInfo system;
     mw::ProcessTerminator terminator;
-    mw::SystemDesktop desktop;
+    mw::SystemDesktop desktop(userMask);
     mw::MerkwerkApp merkwerk({prompter, system, terminator, desktop}, dataFolder,
                              mw::DatabasePassword());
     QObject::connect(&merkwerk, &mw::MerkwerkApp::finished, &app, &QApplication::quit);

@@ -50,6 +50,23 @@ public:
     void ShowFromTray();
     QSystemTrayIcon* trayIcon() const { return trayIcon_; }
 
+    // Entry and folder dialogs (frmMain_edit.cpp). typ: 1 site folder, 2 site,
+    // 3 e-mail folder, 4 contact.
+    void EDIT_New(int typ);
+    void EDIT_Properties();
+
+private:
+    // Entry and folder dialogs (frmMain_edit.cpp)
+    void editFromTree(int part);
+    void editFromList(int part);
+    QList<qint64> selectedNumbers(int part, bool (*fits)(const QString& key, int image)) const;
+    void editProtected(int typ, const QList<qint64>& indexes);
+    void openEntryDialog(int typ, bool addMode, const QList<qint64>& indexes = {},
+                         int startTab = 1);
+    void showStoredEntry(int typ, qint64 index, bool isProtected, const QStringList& texts,
+                         bool added);
+
+public:
     // The node-click rule: makes a folder current (asking for a protected one).
     void NodeClick(int part, QTreeWidgetItem* node);
 
@@ -73,6 +90,11 @@ signals:
     // A site to open or a contact to write to, by key ("Site12", "Email3").
     void goRequested(const QString& key);
     void mailToRequested(const QString& key);
+    // Commands carried out by other windows; without a receiver they stay disabled.
+    void webBrowsersRequested();
+    void emailProgramsRequested();
+    void gotoUrlRequested();
+    void sendMailRequested();
     // Control_Tower has set the command state anew.
     void commandStateChanged();
 
@@ -97,6 +119,8 @@ private:
     void buildCommands();
     void bindCommands();
     void connectCommandMarks();
+    void bindRequest(const QString& actionName, void (frmMain::*request)());
+    void disableUnansweredRequests();
     void onKeyCommand(KeyCommand command);
     void triggerIfEnabled(const char* actionName);
     bool selectedIsEntry(QWidget* control) const;
@@ -109,7 +133,6 @@ private:
     void MailTo();
     void openEntry(const QString& key);
     void sortBy(int part, int key);
-    void gotoURL();
     void showHelp(int request, int contextId);
     void showAbout(bool modal);
     bool launcherConnected(int part) const;
@@ -154,6 +177,7 @@ private:
     CommandSurface* surface_ = nullptr;
     KeyFilter* keys_ = nullptr;
     InfoBar* info_ = nullptr;
+    QList<std::pair<QAction*, void (frmMain::*)()>> requests_;
 
     // Controls, named as everywhere else in the program.
     QTabBar* tsActivePart = nullptr;

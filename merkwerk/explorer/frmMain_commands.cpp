@@ -106,14 +106,43 @@ void frmMain::bindCommands() {
     c.bind(QStringLiteral("mnuHELP_MailAuthor"), this, [this] {
         s_.desktop.openWithSystem(QStringLiteral("mailto:") + frmInfo::contactAddress());
     });
-    c.bind(QStringLiteral("mnuSendMail"), this,
-           [this] { s_.desktop.openWithSystem(QStringLiteral("mailto:")); });
-    c.bind(QStringLiteral("mnuGotoURL"), this, &frmMain::gotoURL);
+    bindRequest(QStringLiteral("mnuWebBrowser"), &frmMain::webBrowsersRequested);
+    bindRequest(QStringLiteral("mnuEmailPrograms"), &frmMain::emailProgramsRequested);
+    bindRequest(QStringLiteral("mnuGotoURL"), &frmMain::gotoUrlRequested);
+    bindRequest(QStringLiteral("mnuSendMail"), &frmMain::sendMailRequested);
+
+    // New and Properties: the part's own kinds.
+    c.bind(QStringLiteral("mnuFILENEW_Folder"), this,
+           [this] { EDIT_New(activePart() == 1 ? 1 : 3); });
+    c.bind(QStringLiteral("mnuNEW_Folder"), this, [this] { EDIT_New(activePart() == 1 ? 1 : 3); });
+    c.bind(QStringLiteral("mnuFILENEW_File"), this,
+           [this] { EDIT_New(activePart() == 1 ? 2 : 4); });
+    c.bind(QStringLiteral("mnuNEW_Site"), this, [this] { EDIT_New(2); });
+    c.bind(QStringLiteral("mnuNEW_eMail"), this, [this] { EDIT_New(4); });
+    c.bind(QStringLiteral("mnuLAYOUT_New_Topic"), this, [this] { EDIT_New(1); });
+    c.bind(QStringLiteral("mnuLAYOUT_New_Site"), this, [this] { EDIT_New(2); });
+    c.bind(QStringLiteral("mnuLAYOUT_New_Group"), this, [this] { EDIT_New(3); });
+    c.bind(QStringLiteral("mnuLAYOUT_New_eMail"), this, [this] { EDIT_New(4); });
+    for (const char* properties : {"mnuProperties", "mnuFILE_Properties", "mnuLAYOUT_Properties"})
+        c.bind(QLatin1String(properties), this, &frmMain::EDIT_Properties);
 
     c.bind(QStringLiteral("tbButton_11"), this, &frmMain::Go);
     c.bind(QStringLiteral("tbButton_12"), this, &frmMain::MailTo);
     c.bind(QStringLiteral("mnuFILE_OPEN"), this, &frmMain::openSelected);
     c.finishBinding();
+}
+
+void frmMain::bindRequest(const QString& actionName, void (frmMain::*request)()) {
+    surface_->bind(actionName, this, [this, request] {
+        AlwaysOnTop(this, false, s_.ini.AlwaysOnTop()); // a dialog may open
+        emit(this->*request)();
+    });
+    requests_.append({surface_->action(actionName), request});
+}
+
+void frmMain::disableUnansweredRequests() {
+    for (const auto& [action, request] : requests_)
+        action->setEnabled(isSignalConnected(QMetaMethod::fromSignal(request)));
 }
 
 // Keys that stand for a menu command go through its action, so a disabled command
@@ -239,6 +268,7 @@ void frmMain::Control_Tower() {
         const NodeKind current = nodeKind(currentFolder(part));
         in.currentFolder = current == NodeKind::None ? NodeKind::Root : current;
         surface_->apply(ControlTower::compute(in));
+        disableUnansweredRequests();
         // Opening entries needs a launcher listening.
         for (int p : {1, 2}) {
             QAction* go = surface_->action(p == 1 ? QStringLiteral("tbButton_11")
@@ -324,14 +354,6 @@ void frmMain::openEntry(const QString& key) {
 void frmMain::sortBy(int part, int key) {
     if (s_.ini.SortKey(part) != key)
         s_.ini.setSortKey(part, key);
-}
-
-void frmMain::gotoURL() {
-    AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
-    const auto url = s_.prompter.inputBox(s_.texts.ResString(25), QStringLiteral("Go to URL"),
-                                          QStringLiteral("http://www."), false);
-    if (url && !url->trimmed().isEmpty())
-        s_.desktop.openWithSystem(url->trimmed());
 }
 
 void frmMain::showHelp(int request, int contextId) {

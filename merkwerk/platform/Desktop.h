@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace mw {
 
@@ -11,8 +12,9 @@ public:
 
     // A URL, a "mailto:" address or a file, opened by the system's handler.
     virtual bool openWithSystem(const QString& target) = 0;
-    // Splits the command line at blanks (quotes group) and starts it detached.
-    virtual bool startProcess(const QString& commandLine) = 0;
+    // Starts the program detached with exactly these arguments; no shell sees them.
+    // False when it cannot be started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
     virtual void beep() = 0;
 };
 

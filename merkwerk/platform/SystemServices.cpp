@@ -1,5 +1,7 @@
 #include "SystemServices.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QProcess>
@@ -11,17 +13,33 @@
 
 namespace mw {
 
+namespace {
+
+// A started program inherits the mask at fork; ours would make its files private.
+class ChildMask {
+public:
+    explicit ChildMask(mode_t mask) : ours_(::umask(mask)) {}
+    ~ChildMask() { ::umask(ours_); }
+    ChildMask(const ChildMask&) = delete;
+    ChildMask& operator=(const ChildMask&) = delete;
+
+private:
+    mode_t ours_;
+};
+
+} // namespace
+
 bool SystemDesktop::openWithSystem(const QString& target) {
     const QUrl url = QUrl::fromUserInput(target);
+    const ChildMask mask(userMask_);
     return QDesktopServices::openUrl(url);
 }
 
-bool SystemDesktop::startProcess(const QString& commandLine) {
-    QStringList parts = QProcess::splitCommand(commandLine);
-    if (parts.isEmpty())
+bool SystemDesktop::startProgram(const QString& program, const QStringList& arguments) {
+    if (program.isEmpty())
         return false;
-    const QString program = parts.takeFirst();
-    return QProcess::startDetached(program, parts);
+    const ChildMask mask(userMask_);
+    return QProcess::startDetached(program, arguments);
 }
 
 void SystemDesktop::beep() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include "Desktop.h"
 #include "SystemInfo.h"
 #include "Terminator.h"
@@ -9,9 +11,16 @@ namespace mw {
 // The desktop's handlers and process start.
 class SystemDesktop : public Desktop {
 public:
+    // userMask: the file-creation mask the user started us with. We run with a
+    // stricter one; programs we start get the user's own back.
+    explicit SystemDesktop(mode_t userMask = 022) : userMask_(userMask) {}
+
     bool openWithSystem(const QString& target) override;
-    bool startProcess(const QString& commandLine) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
     void beep() override;
+
+private:
+    mode_t userMask_;
 };
 
 // Platform facts of this Linux system: the NT family, the kernel's version, and

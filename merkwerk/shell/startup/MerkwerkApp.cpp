@@ -3,6 +3,7 @@
 #include "database/ProgramDatabase.h"
 #include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
+#include "launch/Launcher.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 #include "shell/captions/CaptionWriter.h"
@@ -108,12 +109,30 @@ void MerkwerkApp::Init() {
         [this](int request, int contextId) { help_->ShowHelp(HelpRequest(request), contextId); },
         [this](bool modal) { showAbout(modal); }};
     main_ = std::make_unique<frmMain>(services);
+    connectLauncher(services);
     captions_->setMainHooks(main_.get());
     connect(main_.get(), &frmMain::closing, this, &MerkwerkApp::ShutDown);
     connect(ini_.get(), &CIni::alwaysOnTopChanged, main_.get(),
             [this](bool on) { AlwaysOnTop(main_.get(), true, on); });
     main_->Init();
     captions_->ApplyCaptions(main_.get());
+}
+
+// Sites, contacts and the program lists open through the launcher; the explorer's
+// requests stay disabled until they are connected here.
+void MerkwerkApp::connectLauncher(const ExplorerServices& services) {
+    launcher_ =
+        new Launcher(LaunchServices{services.db, services.ini, services.texts, services.reporter,
+                                    services.prompter, services.desktop, services.password,
+                                    services.applyCaptions, services.help},
+                     main_.get());
+    Launcher* l = launcher_;
+    connect(main_.get(), &frmMain::goRequested, l, &Launcher::Go);
+    connect(main_.get(), &frmMain::mailToRequested, l, &Launcher::MailTo);
+    connect(main_.get(), &frmMain::gotoUrlRequested, l, &Launcher::GotoURL);
+    connect(main_.get(), &frmMain::sendMailRequested, l, &Launcher::SendMail);
+    connect(main_.get(), &frmMain::webBrowsersRequested, l, &Launcher::ShowWebBrowsers);
+    connect(main_.get(), &frmMain::emailProgramsRequested, l, &Launcher::ShowEmailPrograms);
 }
 
 // Standard buttons and dialogs of the toolkit follow the program's language.

@@ -10,6 +10,8 @@ namespace mw {
 class CaptionWriter;
 class CIni;
 class HelpDesk;
+class Launcher;
+struct ExplorerServices;
 class PasswordPrompt;
 class Desktop;
 class ErrorReporter;
@@ -58,6 +60,7 @@ signals:
 
 private:
     void Init();
+    void connectLauncher(const ExplorerServices& services);
     void followLanguage(int language);
 
     Platform p_;
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<ProgramDatabase> db_;
     std::unique_ptr<frmInfo> info_;
     std::unique_ptr<frmMain> main_;
+    Launcher* launcher_ = nullptr; // owned by the explorer window
     bool shutDown_ = false;
     bool folderRestricted_ = false; // said on the information line once the window shows
     QTranslator qtTexts_;           // the toolkit's own texts in German

@@ -18,20 +18,29 @@ public:
     int calls = 0;
 };
 
+// Records what would have been opened or started; canOpen and canStart make the
+// desktop fail.
 class FakeDesktop : public Desktop {
 public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+    };
+
     bool openWithSystem(const QString& target) override {
         opened << target;
-        return true;
+        return canOpen;
     }
-    bool startProcess(const QString& commandLine) override {
-        started << commandLine;
-        return true;
+    bool startProgram(const QString& program, const QStringList& arguments) override {
+        started.append({program, arguments});
+        return canStart;
     }
     void beep() override { ++beeps; }
 
     QStringList opened;
-    QStringList started;
+    QList<Start> started;
+    bool canOpen = true;
+    bool canStart = true;
     int beeps = 0;
 };
 

@@ -31,6 +31,7 @@ QList<int> listedIds() {
     range(1086, 1088), range(1092, 1106);
     ids << 2101;        // rows no folder leads to
     range(2201, 2207); // the data folder and the database file
+    range(2301, 2304); // addresses and programs that cannot be opened
     return ids;
 }
 

@@ -1,35 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <functional>
-
-class QWidget;
+#include "shell/window/WindowServices.h"
 
 namespace mw {
 
-class CIni;
-class Desktop;
-class ErrorReporter;
-class ProgramDatabase;
-class Prompter;
-class Texts;
-
-// What the launcher and the program-list windows work with; all owned by the start
-// sequence. The same objects the explorer gets.
-struct LaunchServices {
-    ProgramDatabase& db;
-    CIni& ini;
-    Texts& texts;
-    ErrorReporter& reporter;
-    Prompter& prompter;
-    Desktop& desktop;
-    // The one password rule: stored password, entry name, style 1 to 6.
-    std::function<bool(const QString& stored, const QString& name, int style)> password;
-    // Writes the texts of the current language into a window's controls; may be empty.
-    std::function<void(QWidget* window)> applyCaptions;
-    // Help of the current language: request (contents, index, help on help, topic);
-    // may be empty.
-    std::function<void(int request, int contextId)> help;
-};
+// The launcher works with what the explorer has; it has no about box of its own.
+using LaunchServices = WindowServices;
 
 } // namespace mw

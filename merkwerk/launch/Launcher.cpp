@@ -78,45 +78,34 @@ Launcher::~Launcher() {
 }
 
 void Launcher::Go(const QString& siteKey) {
-    const QString procedure = QLatin1String(kWebBrowsers.launchReport);
-    s_.reporter.guard(procedure, [&] {
-        std::optional<Entry> site;
-        {
-            BusyCursor busy;
-            site = findEntry(s_.db, tblSites, keyNumber(siteKey, kSitePrefix),
-                             QStringLiteral("URL"), QStringLiteral("Browser"));
-        }
-        if (!site)
-            return;
-        if (site->address.isEmpty()) {
-            s_.prompter.messageBox(s_.texts.ResString(kWebBrowsers.emptyAddress),
-                                   QStringLiteral("Problem"), MsgIcon::Critical, MsgButtons::OK);
-            return;
-        }
-        // Asked every time: nothing is remembered between two visits.
-        if (!s_.password || !s_.password(site->password, site->name, kPasswordStyleSite))
-            return;
-        rule_.Launch(kWebBrowsers, site->address, site->program, procedure);
-    });
+    launchEntry(kWebBrowsers, siteKey, {tblSites, kSitePrefix, "URL", "Browser", true});
 }
 
 void Launcher::MailTo(const QString& contactKey) {
-    const QString procedure = QLatin1String(kEmailPrograms.launchReport);
+    launchEntry(kEmailPrograms, contactKey, {tblEmails, kEmailPrefix, "Email", "Program", false});
+}
+
+void Launcher::launchEntry(const ProgramSide& side, const QString& key, const EntrySource& from) {
+    const QString procedure = QLatin1String(side.launchReport);
     s_.reporter.guard(procedure, [&] {
-        std::optional<Entry> contact;
+        std::optional<Entry> entry;
         {
             BusyCursor busy;
-            contact = findEntry(s_.db, tblEmails, keyNumber(contactKey, kEmailPrefix),
-                                QStringLiteral("Email"), QStringLiteral("Program"));
+            entry = findEntry(s_.db, from.table, keyNumber(key, from.prefix),
+                              QLatin1String(from.addressField), QLatin1String(from.programField));
         }
-        if (!contact)
+        if (!entry)
             return;
-        if (contact->address.isEmpty()) {
-            s_.prompter.messageBox(s_.texts.ResString(kEmailPrograms.emptyAddress),
-                                   QStringLiteral("Problem"), MsgIcon::Critical, MsgButtons::OK);
+        if (entry->address.isEmpty()) {
+            s_.prompter.messageBox(s_.texts.ResString(side.emptyAddress), QStringLiteral("Problem"),
+                                   MsgIcon::Critical, MsgButtons::OK);
             return;
         }
-        rule_.Launch(kEmailPrograms, contact->address, contact->program, procedure);
+        // Asked every time: nothing is remembered between two visits.
+        if (from.askPassword &&
+            (!s_.password || !s_.password(entry->password, entry->name, kPasswordStyleSite)))
+            return;
+        rule_.Launch(side, entry->address, entry->program, procedure);
     });
 }
 

@@ -34,6 +34,16 @@ public slots:
     void ShowEmailPrograms();
 
 private:
+    // Where Go and MailTo find their entry.
+    struct EntrySource {
+        int table;
+        const QString& prefix; // of the key: "Site", "Email"
+        const char* addressField;
+        const char* programField;
+        bool askPassword; // sites may have one
+    };
+
+    void launchEntry(const ProgramSide& side, const QString& key, const EntrySource& from);
     template <class Window>
     void showList(QPointer<ProgramListWindow>& window, const QString& procedure);
 

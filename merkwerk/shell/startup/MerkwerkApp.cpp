@@ -120,12 +120,8 @@ void MerkwerkApp::Init() {
 
 // Sites, contacts and the program lists open through the launcher; the explorer's
 // requests stay disabled until they are connected here.
-void MerkwerkApp::connectLauncher(const ExplorerServices& services) {
-    launcher_ =
-        new Launcher(LaunchServices{services.db, services.ini, services.texts, services.reporter,
-                                    services.prompter, services.desktop, services.password,
-                                    services.applyCaptions, services.help},
-                     main_.get());
+void MerkwerkApp::connectLauncher(const WindowServices& services) {
+    launcher_ = new Launcher(services, main_.get());
     Launcher* l = launcher_;
     connect(main_.get(), &frmMain::goRequested, l, &Launcher::Go);
     connect(main_.get(), &frmMain::mailToRequested, l, &Launcher::MailTo);

@@ -11,7 +11,7 @@ class CaptionWriter;
 class CIni;
 class HelpDesk;
 class Launcher;
-struct ExplorerServices;
+struct WindowServices;
 class PasswordPrompt;
 class Desktop;
 class ErrorReporter;
@@ -60,7 +60,7 @@ signals:
 
 private:
     void Init();
-    void connectLauncher(const ExplorerServices& services);
+    void connectLauncher(const WindowServices& services);
     void followLanguage(int language);
 
     Platform p_;

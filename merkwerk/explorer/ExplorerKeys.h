@@ -39,4 +39,6 @@ namespace mw {
 // Data roles of tree nodes and list rows.
 inline constexpr int KeyRole = Qt::UserRole + 1;
 inline constexpr int ImageRole = Qt::UserRole + 2;
+// True on the node or row a drag would drop onto.
+inline constexpr int DropHighlightRole = Qt::UserRole + 3;
 } // namespace mw

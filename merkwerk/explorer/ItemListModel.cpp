@@ -11,7 +11,22 @@ ItemListModel::ItemListModel(QStringList headers, QObject* parent)
 void ItemListModel::setRows(std::vector<Row> rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    dropHighlight_ = -1;
     endResetModel();
+}
+
+void ItemListModel::setDropHighlight(int r, const QBrush& brush) {
+    if (r < 0 || r >= rowCount())
+        r = -1;
+    if (r == dropHighlight_)
+        return;
+    const int old = dropHighlight_;
+    dropHighlight_ = r;
+    dropBrush_ = brush;
+    for (int changed : {old, r})
+        if (changed >= 0)
+            emit dataChanged(index(changed, 0), index(changed, columnCount() - 1),
+                             {Qt::BackgroundRole, DropHighlightRole});
 }
 
 int ItemListModel::findKey(const QString& key) const {
@@ -66,6 +81,10 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         return row.key;
     case ImageRole:
         return row.image;
+    case Qt::BackgroundRole:
+        return index.row() == dropHighlight_ ? QVariant(dropBrush_) : QVariant();
+    case DropHighlightRole:
+        return index.row() == dropHighlight_ ? QVariant(true) : QVariant();
     default:
         return {};
     }

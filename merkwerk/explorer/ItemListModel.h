@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QBrush>
 #include <QStringList>
 #include <vector>
 
@@ -14,6 +15,7 @@ class ItemListModel : public QAbstractTableModel {
 public:
     static constexpr int KeyRole = Qt::UserRole + 1;
     static constexpr int ImageRole = Qt::UserRole + 2;
+    static constexpr int DropHighlightRole = Qt::UserRole + 3;
 
     struct Row {
         QString key;
@@ -31,6 +33,9 @@ public:
     void setText(int r, int column, const QString& text);
     void setHeaderText(int column, const QString& text);
     void setHeaderImage(int column, int headerImage); // 0: none
+    // The row a drag would drop onto, painted with brush; -1 for none.
+    void setDropHighlight(int r, const QBrush& brush);
+    int dropHighlight() const { return dropHighlight_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,6 +52,8 @@ private:
     QStringList headers_;
     QList<int> headerImages_;
     std::vector<Row> rows_;
+    int dropHighlight_ = -1;
+    QBrush dropBrush_;
 };
 
 } // namespace mw

@@ -6,6 +6,7 @@
 #include "ItemList.h"
 #include "ItemListModel.h"
 #include "database/ProgramDatabase.h"
+#include "operations/EntryClipboard.h"
 #include "platform/Prompter.h"
 #include "shell/captions/ListViewStyles.h"
 #include "shell/core/ErrorReporter.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QScreen>
@@ -33,7 +35,7 @@
 namespace mw {
 
 frmMain::frmMain(ExplorerServices services, QWidget* parent)
-    : QMainWindow(parent), s_(std::move(services)) {
+    : QMainWindow(parent), s_(std::move(services)), clipboard_(std::make_unique<EntryClipboard>()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Merkwerk ") + VersionText());
     setMinimumSize(240, 240);
@@ -44,6 +46,7 @@ frmMain::frmMain(ExplorerServices services, QWidget* parent)
     resize(size);
     buildWindow();
     buildCommands();
+    watchForDrags();
     connectSettings();
     CenterForm(this);
 }
@@ -337,6 +340,23 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    for (int part : {1, 2}) {
+        if (!tree(part) || !list(part))
+            continue; // still being built
+        QWidget* control = nullptr;
+        if (watched == tree(part)->viewport())
+            control = tree(part);
+        else if (watched == list(part)->iconView()->viewport() ||
+                 watched == list(part)->detailsView()->viewport())
+            control = list(part);
+        if (control && dragEvent(part, control, watched, event))
+            return true;
+    }
+    if (drag_.dragging && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        endDrag(); // Esc cancels the drag
+        return true;
+    }
     // A splitter places its handle when its size changes or its part is shown again.
     if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
         (watched == picSplitter[1] || watched == picSplitter[2]) && !isMinimized())

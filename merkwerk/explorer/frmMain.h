@@ -4,7 +4,10 @@
 #include "shell/captions/MainCaptionHooks.h"
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QSystemTrayIcon;
@@ -18,12 +21,15 @@ class QStackedWidget;
 namespace mw {
 
 class CommandSurface;
+class EntryClipboard;
+class EntryDeletion;
 class InfoBar;
 class ItemList;
 class KeyFilter;
 enum class KeyCommand;
 enum class NodeKind;
 struct FolderSnapshot;
+struct OperationResult;
 
 // The explorer: per part a folder tree and an item list, one part shown at a time.
 // Controls carry their names as objectName ("tvTopics", "lvSites", ...).
@@ -55,6 +61,15 @@ public:
     void EDIT_New(int typ);
     void EDIT_Properties();
 
+    // Delete, cut, copy and paste (frmMain_operations.cpp). mode 1 cut/move, 2 copy;
+    // target a folder number, 0 the root, RecycleTarget deletes.
+    static constexpr qint64 RecycleTarget = -999;
+    void EDIT_Delete(bool AskBeforeDelete);
+    void EDIT_Copy_Cut(int mode);
+    void EDIT_Paste(const QList<qint64>& folders, const QList<qint64>& entries, qint64 target,
+                    int mode);
+    const EntryClipboard& clipboard() const { return *clipboard_; }
+
 private:
     // Entry and folder dialogs (frmMain_edit.cpp)
     void editFromTree(int part);
@@ -65,6 +80,38 @@ private:
                          int startTab = 1);
     void showStoredEntry(int typ, qint64 index, bool isProtected, const QStringList& texts,
                          bool added);
+
+    // Delete, cut, copy and paste (frmMain_operations.cpp)
+    void pasteCommand(bool fromPopup);
+    void deleteFromTree(int part);
+    void deleteFromList(int part);
+    bool runDeletion(int part, const QString& procedure, EntryDeletion& deletion,
+                     bool& currentGone);
+    void pasteIntoFolder(int part, const QList<qint64>& folders, const QList<qint64>& entries,
+                         qint64 target, int mode);
+    bool removeNodes(int part, const OperationResult& result);
+    bool moveNodes(int part, const OperationResult& result, QTreeWidgetItem* destination);
+    void addCreatedNodes(int part, const OperationResult& result, QTreeWidgetItem* destination);
+    void afterTreeChange(int part, bool currentGone);
+    void recoverFromFailure(int part);
+    void reopenCursors(int part);
+    qint64 folderNumber(const QTreeWidgetItem* node) const;
+    void sourcesOf(int part, QWidget* control, QList<qint64>& folders,
+                   QList<qint64>& entries) const;
+
+    // Drag and drop (frmMain_drag.cpp)
+    void watchForDrags();
+    bool dragEvent(int part, QWidget* control, QObject* viewport, QEvent* event);
+    bool beginDrag(int part, Qt::KeyboardModifiers modifiers);
+    void trackDrag(int part, const QPoint& globalPos);
+    void dropAt(int part, const QPoint& globalPos);
+    void dropOnTree(int part);
+    void dropOnList(int part);
+    void offerDragMenu(int part, qint64 target);
+    void setTreeHighlight(QTreeWidgetItem* node);
+    void setListHighlight(int part, int row);
+    void endDrag();
+    QWidget* dropControlAt(int part, const QPoint& globalPos) const;
 
 public:
     // The node-click rule: makes a folder current (asking for a protected one).
@@ -178,6 +225,7 @@ private:
     KeyFilter* keys_ = nullptr;
     InfoBar* info_ = nullptr;
     QList<std::pair<QAction*, void (frmMain::*)()>> requests_;
+    std::unique_ptr<EntryClipboard> clipboard_;
 
     // Controls, named as everywhere else in the program.
     QTabBar* tsActivePart = nullptr;
@@ -201,6 +249,25 @@ private:
     bool OpeningItem = false;
     bool ExpandHandled = false;
     QString DragSourceKey;
+
+    // One drag with the mouse, tracked here for both buttons (drags stay in the window).
+    struct DragState {
+        bool pressed = false; // a press on a node or row that may become a drag
+        bool dragging = false;
+        Qt::MouseButton button = Qt::NoButton;
+        bool copyHint = false; // Ctrl alone held when the drag started
+        QWidget* source = nullptr;
+        QPoint pressPos; // global
+        Qt::KeyboardModifiers pressModifiers;
+        bool cursorSet = false;
+        QPoint dropPos;               // global
+        bool contextMenuHeld = false; // the popup waits for the release
+        QPoint contextMenuPos;        // in the viewport
+    } drag_;
+    QTreeWidgetItem* treeHighlight_ = nullptr;
+    bool passContextMenu_ = false;
+    bool swallowContextMenu_ = false;
+    int dragMenuChoice_ = 0;
 };
 
 } // namespace mw

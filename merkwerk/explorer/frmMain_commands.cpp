@@ -9,6 +9,8 @@
 #include "commands/KeyContext.h"
 #include "commands/KeyFilter.h"
 #include "frmMain.h"
+#include "operations/EntryClipboard.h"
+#include "operations/EntryPaste.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 #include "shell/core/ErrorReporter.h"
@@ -126,6 +128,20 @@ void frmMain::bindCommands() {
     for (const char* properties : {"mnuProperties", "mnuFILE_Properties", "mnuLAYOUT_Properties"})
         c.bind(QLatin1String(properties), this, &frmMain::EDIT_Properties);
 
+    // Delete, cut, copy, paste; the toolbar buttons share the Edit menu's actions.
+    c.bind(QStringLiteral("mnuEdit_1"), this, [this] { EDIT_Copy_Cut(EntryClipboard::Cut); });
+    c.bind(QStringLiteral("mnuEdit_2"), this, [this] { EDIT_Copy_Cut(EntryClipboard::Copy); });
+    c.bind(QStringLiteral("mnuEdit_3"), this, [this] { pasteCommand(false); });
+    c.bind(QStringLiteral("mnuEdit_4"), this, [this] { EDIT_Delete(true); });
+    c.bind(QStringLiteral("mnuFILE_Cut"), this, [this] { EDIT_Copy_Cut(EntryClipboard::Cut); });
+    c.bind(QStringLiteral("mnuFILE_Copy"), this, [this] { EDIT_Copy_Cut(EntryClipboard::Copy); });
+    c.bind(QStringLiteral("mnuFILE_Paste"), this, [this] { pasteCommand(true); });
+    c.bind(QStringLiteral("mnuLAYOUT_Paste"), this, [this] { pasteCommand(true); });
+    c.bind(QStringLiteral("mnuFILE_Delete"), this, [this] { EDIT_Delete(true); });
+    // The drop reads the choice when the menu closes.
+    c.bind(QStringLiteral("mnuDragDrop_1"), this, [this] { dragMenuChoice_ = EntryPaste::Move; });
+    c.bind(QStringLiteral("mnuDragDrop_2"), this, [this] { dragMenuChoice_ = EntryPaste::Copy; });
+
     c.bind(QStringLiteral("tbButton_11"), this, &frmMain::Go);
     c.bind(QStringLiteral("tbButton_12"), this, &frmMain::MailTo);
     c.bind(QStringLiteral("mnuFILE_OPEN"), this, &frmMain::openSelected);
@@ -176,7 +192,8 @@ void frmMain::onKeyCommand(KeyCommand command) {
         triggerIfEnabled("mnuEdit_4");
         break;
     case KeyCommand::DeleteNoConfirm:
-        // Deleting without the question arrives with the delete command itself.
+        if (surface_->action(QStringLiteral("mnuEdit_4"))->isEnabled())
+            EDIT_Delete(false);
         break;
     case KeyCommand::GoUp:
         GoUp(part);
@@ -267,6 +284,7 @@ void frmMain::Control_Tower() {
         in.listRow = rowKind(part, list(part)->currentRow());
         const NodeKind current = nodeKind(currentFolder(part));
         in.currentFolder = current == NodeKind::None ? NodeKind::Root : current;
+        in.clipboardFilled = clipboard_->hasEntries(part);
         surface_->apply(ControlTower::compute(in));
         disableUnansweredRequests();
         // Opening entries needs a launcher listening.

@@ -10,6 +10,7 @@
 #include "dialogs/frmEDIT_Mails.h"
 #include "dialogs/frmEDIT_Sites.h"
 #include "dialogs/frmEDIT_Topics.h"
+#include "TreeNodes.h"
 #include "frmMain.h"
 #include "shell/core/ErrorReporter.h"
 #include "shell/settings/CIni.h"
@@ -39,24 +40,6 @@ int tableOf(int typ) {
     static constexpr int tables[] = {0, tblSiteFolders, tblSites, tblEmailFolders, tblEmails};
     return tables[typ];
 }
-QString keyOf(int typ, qint64 index) {
-    static const QString* prefixes[] = {nullptr, &TopicPrefix, &SitePrefix, &GroupPrefix,
-                                        &EmailPrefix};
-    return *prefixes[typ] + QString::number(index);
-}
-int imageOf(int typ, bool isProtected) {
-    switch (typ) {
-    case 1:
-        return isProtected ? imgProtectedFolder : imgFolder;
-    case 2:
-        return isProtected ? imgProtectedSite : imgSite;
-    case 3:
-        return imgFolder;
-    default:
-        return imgContact;
-    }
-}
-
 std::unique_ptr<EntryDialog> makeDialog(int typ, DialogServices services, QWidget* parent) {
     switch (typ) {
     case 1:

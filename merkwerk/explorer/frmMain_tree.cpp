@@ -4,6 +4,8 @@
 #include "ItemList.h"
 #include "ItemListModel.h"
 #include "NameEditDelegate.h"
+#include "TreeNodes.h"
+#include "WaitCursor.h"
 #include "commands/InfoBar.h"
 #include "database/FieldAccess.h"
 #include "database/FolderSnapshot.h"
@@ -23,22 +25,9 @@ namespace {
 
 constexpr int kTextUnreachableRows = 2101; // "### entries ... cannot be reached ..."
 
-int imageOf(const QTreeWidgetItem* node) {
-    return node ? node->data(0, ImageRole).toInt() : 0;
-}
-QString keyOf(const QTreeWidgetItem* node) {
-    return node ? node->data(0, KeyRole).toString() : QString();
-}
-
 bool isEntryNode(int part, const QTreeWidgetItem* node) {
     return part == 1 ? keyOf(node).startsWith(SitePrefix) : imageOf(node) == imgContact;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

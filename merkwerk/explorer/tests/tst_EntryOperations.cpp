@@ -1,0 +1,441 @@
+// Delete, cut/copy/paste and drag and drop in the explorer, driven by keys and mouse.
+#include "ExplorerFixture.h"
+#include "dialogs/tests/ModalScript.h"
+#include "operations/EntryClipboard.h"
+#include "platform/QtPrompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace mw;
+using namespace mw::test;
+
+namespace {
+
+// Folders of the fixture: alpha (1, protected), Beta (2) holding Gamma (3) and the site
+// "inside"; sites zeta and Äther in the root. E-mail: Friends (1), Ann, Bob, Cem.
+struct Ops : Explorer {
+    using Explorer::Explorer;
+
+    qint64 count(const QString& sql) { return db.connection().scalar(sql).toLongLong(); }
+    QWidget* treeArea(int part) const { return tree(part)->viewport(); }
+    QWidget* listArea(int part) const { return list(part)->currentView()->viewport(); }
+    QPoint nodePoint(int part, const QString& key) const {
+        QTreeWidgetItem* n = node(part, key);
+        tree(part)->scrollToItem(n);
+        return tree(part)->visualItemRect(n).center();
+    }
+    int row(int part, const QString& key) const { return list(part)->model()->findKey(key); }
+    QPoint rowPoint(int part, const QString& key) const {
+        QAbstractItemView* view = list(part)->currentView();
+        return view->visualRect(list(part)->model()->index(row(part, key), 0)).center();
+    }
+    // A point of the list below and right of every row.
+    QPoint emptyListPoint(int part) const {
+        return listArea(part)->rect().bottomRight() - QPoint(5, 5);
+    }
+    QString currentKey(int part) const {
+        return w->currentFolder(part) ? w->currentFolder(part)->data(0, KeyRole).toString()
+                                      : QString();
+    }
+    void key(QWidget* control, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(control, k, mods);
+    }
+    void focusListOn(int part, const QString& rowKey) {
+        list(part)->focusList();
+        QTest::mouseClick(listArea(part), Qt::LeftButton, {}, rowPoint(part, rowKey));
+    }
+    bool pasteEnabled() const { return action("mnuEdit_3")->isEnabled(); }
+
+    // A drag by real mouse events: the press at `from` in `source`, a move past the
+    // drag distance, moves over `via` points (in the given areas), the release at `to`.
+    // The window system sends every move of a held button to the pressed widget.
+    void drag(QWidget* source, QPoint from, const QList<std::pair<QWidget*, QPoint>>& path,
+              Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
+        QTest::mousePress(source, button, mods, from);
+        QTest::mouseMove(source, from + QPoint(12, 0));
+        QPoint at;
+        for (const auto& [area, point] : path) {
+            at = source->mapFromGlobal(area->mapToGlobal(point));
+            QTest::mouseMove(source, at);
+        }
+        QTest::mouseRelease(source, button, mods, at);
+    }
+};
+
+// Runs on the popup menu the next drop opens (it waits in its own event loop).
+void onPopup(std::function<void(QMenu*)> run) {
+    auto* timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(5000);
+    QObject::connect(timer, &QTimer::timeout, [timer, run, deadline] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu && !deadline->hasExpired())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!menu)
+            QTest::qFail("the drop menu did not open", __FILE__, __LINE__);
+        else
+            run(menu);
+    });
+    timer->start(10);
+}
+
+// Rows without a password pass unasked, as with the real question.
+const Explorer::Password kNoQuestion = [](const QString& stored, const QString& name, int) {
+    if (stored.isEmpty())
+        return true;
+    QTest::qFail(qPrintable(QStringLiteral("unexpected password question for ") + name), __FILE__,
+                 __LINE__);
+    return false;
+};
+
+} // namespace
+
+class tst_EntryOperations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void deleteAsksAndShiftDeleteDoesNot();
+    void selectionAfterDeletingTheCurrentFolder_data();
+    void selectionAfterDeletingTheCurrentFolder();
+    void refusedSiteKeepsItsFoldersInTheTree();
+    void listDeleteKeepsTheNeighbourSelected();
+    void mailFolderGoesWhole();
+    void deleteQuestionWithARealMessageBox();
+    void cutAndPasteMovesOnce();
+    void copyPastedTwiceIntoItsOwnFolder();
+    void cutFolderIntoItsSubfolderIsRefused();
+    void pasteIntoRecycleBinDeletesAfterTheQuestion();
+    void leftDragFromListOntoTreeMoves();
+    void rightDragOffersMoveOrCopy_data();
+    void rightDragOffersMoveOrCopy();
+    void rightDragOntoRecycleBinOffersOnlyMove();
+    void dropOnTheListTargetsItsFolder();
+    void staleHighlightNeverDeletes();
+    void rootCannotBeDragged();
+    void rightClickStillOpensThePopup();
+};
+
+void tst_EntryOperations::deleteAsksAndShiftDeleteDoesNot() {
+    Ops e;
+    e.clickNode(1, e.node(1, "Site1"));
+    e.prompter.answerMessage(MsgAnswer::No);
+    e.key(e.tree(1), Qt::Key_Delete);
+    QCOMPARE(e.prompter.last().text, e.texts.ResString(7));
+    QCOMPARE(e.prompter.last().title, e.texts.ResString(8));
+    QVERIFY(e.node(1, "Site1"));
+
+    e.prompter.clear();
+    e.key(e.tree(1), Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(e.prompter.prompts().isEmpty());
+    QVERIFY(!e.node(1, "Site1"));
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'zeta'"), 0);
+    QCOMPARE(e.row(1, "Site1"), -1);
+    QVERIFY(e.prompter.allAnswersUsed());
+}
+
+void tst_EntryOperations::selectionAfterDeletingTheCurrentFolder_data() {
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("first child: its parent") << "Topic3"
+                                             << "Topic2";
+    QTest::newRow("protected neighbour: the root, unasked") << "Topic2" << RootKey;
+    QTest::newRow("previous sibling") << "Topic4"
+                                      << "Topic2";
+}
+
+void tst_EntryOperations::selectionAfterDeletingTheCurrentFolder() {
+    QFETCH(QString, deleted);
+    QFETCH(QString, current);
+    Ops e(0, [](Connection& c) {
+        c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name) VALUES (4,0,'Delta')");
+    });
+    e.clickNode(1, e.node(1, deleted));
+    QCOMPARE(e.currentKey(1), deleted);
+    e.askPassword = kNoQuestion;
+    e.key(e.tree(1), Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(!e.node(1, deleted));
+    QCOMPARE(e.currentKey(1), current);
+    QCOMPARE(e.tree(1)->currentItem(), e.w->currentFolder(1));
+    QCOMPARE(e.list(1)->rowCount(), e.w->currentFolder(1)->childCount());
+}
+
+void tst_EntryOperations::refusedSiteKeepsItsFoldersInTheTree() {
+    Ops e(0, [](Connection& c) {
+        c.execute("INSERT INTO Sites (Folder, Name, Password) VALUES (3,'locked','pw')");
+    });
+    QStringList asked;
+    e.askPassword = [&](const QString& stored, const QString& name, int style) {
+        if (!stored.isEmpty())
+            asked << QStringLiteral("%1 %2").arg(style).arg(name);
+        return stored.isEmpty();
+    };
+    e.clickNode(1, e.node(1, "Topic2"));
+    e.key(e.tree(1), Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(asked, QStringList{"4 locked"});
+    QTreeWidgetItem* beta = e.node(1, "Topic2");
+    QVERIFY(beta);
+    QCOMPARE(childTexts(beta), QStringList{"Gamma"});
+    QCOMPARE(childTexts(e.node(1, "Topic3")), QStringList{"locked"});
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'inside'"), 0);
+    QCOMPARE(e.currentKey(1), QStringLiteral("Topic2"));
+    QCOMPARE(e.listNames(1), QStringList{"Gamma"});
+}
+
+void tst_EntryOperations::listDeleteKeepsTheNeighbourSelected() {
+    Ops e;
+    e.focusListOn(1, "Site2"); // Äther
+    QTest::mouseClick(e.listArea(1), Qt::LeftButton, Qt::ControlModifier, e.rowPoint(1, "Site1"));
+    QCOMPARE(e.list(1)->selectedRows().size(), 2);
+    e.prompter.answerMessage(MsgAnswer::Yes);
+    e.key(e.list(1)->currentView(), Qt::Key_Delete);
+    QCOMPARE(e.listNames(1), (QStringList{"alpha", "Beta"}));
+    QVERIFY(!e.node(1, "Site1") && !e.node(1, "Site2"));
+    QCOMPARE(e.list(1)->selectedRows(), QList<int>{1});
+    QVERIFY(e.list(1)->hasListFocus());
+    QVERIFY(e.prompter.allAnswersUsed());
+}
+
+void tst_EntryOperations::mailFolderGoesWhole() {
+    Ops e(0, [](Connection& c) {
+        c.execute("INSERT INTO Email_Folders (\"Index\", Parent, Name) VALUES (2,1,'Sub')");
+        c.execute("INSERT INTO Emails (Folder, Name) VALUES (1,'Dora'),(2,'Emil')");
+    });
+    QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
+    e.clickNode(2, e.node(2, "Group1"));
+    e.key(e.tree(2), Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Email_Folders"), 0);
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Emails WHERE Folder <> 0"), 0);
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Emails"), 3);
+    QCOMPARE(e.currentKey(2), RootKey);
+    QCOMPARE(e.listNames(2), (QStringList{"Ann", "Bob", "Cem"}));
+}
+
+// The question as the user sees it: a real message box, answered with the mouse.
+void tst_EntryOperations::deleteQuestionWithARealMessageBox() {
+    QtPrompter real;
+    Ops e(0, {}, &real);
+    e.clickNode(1, e.node(1, "Site1"));
+    ModalScript script;
+    script.then<QMessageBox>([&](QMessageBox* box) {
+        QCOMPARE(box->text(), e.texts.ResString(7));
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    script.start();
+    e.key(e.tree(1), Qt::Key_Delete);
+    QVERIFY(script.finished());
+    QVERIFY(e.node(1, "Site1"));
+    QVERIFY(e.w->isVisible());
+}
+
+void tst_EntryOperations::cutAndPasteMovesOnce() {
+    Ops e;
+    QVERIFY(!e.pasteEnabled());
+    e.focusListOn(1, "Site1");
+    e.key(e.list(1)->currentView(), Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(e.pasteEnabled());
+    e.clickNode(1, e.node(1, "Topic2"));
+    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'zeta'"), 2);
+    QCOMPARE(e.node(1, "Site1")->parent(), e.node(1, "Topic2"));
+    QVERIFY(e.listNames(1).contains("zeta"));
+    QVERIFY(!e.pasteEnabled()); // a move uses the clipboard up
+    QVERIFY(e.prompter.prompts().isEmpty());
+}
+
+void tst_EntryOperations::copyPastedTwiceIntoItsOwnFolder() {
+    Ops e;
+    e.clickNode(1, e.node(1, "Topic2"));
+    e.key(e.tree(1), Qt::Key_C, Qt::ControlModifier);
+    e.clickNode(1, e.tree(1)->topLevelItem(0));
+    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Site_Folders WHERE Name = 'Kopie von Beta'"), 2);
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Site_Folders WHERE Name = 'Gamma'"), 3);
+    QCOMPARE(childTexts(e.tree(1)->topLevelItem(0)).count("Kopie von Beta"), 2);
+    for (QTreeWidgetItem* copy :
+         e.tree(1)->findItems("Kopie von Beta", Qt::MatchExactly | Qt::MatchRecursive))
+        QCOMPARE(childTexts(copy), (QStringList{"Gamma", "inside"}));
+    QCOMPARE(e.listNames(1).count("Kopie von Beta"), 2);
+    QVERIFY(e.pasteEnabled()); // a copy can be pasted again
+}
+
+void tst_EntryOperations::cutFolderIntoItsSubfolderIsRefused() {
+    Ops e;
+    e.clickNode(1, e.node(1, "Topic2"));
+    e.key(e.tree(1), Qt::Key_X, Qt::ControlModifier);
+    e.clickNode(1, e.node(1, "Topic3"));
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.prompter.last().text, e.texts.ResString(9));
+    QCOMPARE(e.prompter.last().title, e.texts.ResString(10));
+    QCOMPARE(e.prompter.last().icon, MsgIcon::Critical);
+    QCOMPARE(e.count("SELECT Parent FROM Site_Folders WHERE \"Index\" = 2"), 0);
+    QCOMPARE(e.node(1, "Topic2")->parent(), e.tree(1)->topLevelItem(0));
+    QVERIFY(!e.pasteEnabled());
+}
+
+void tst_EntryOperations::pasteIntoRecycleBinDeletesAfterTheQuestion() {
+    Ops e;
+    QStringList asked;
+    e.askPassword = [&](const QString& stored, const QString& name, int style) {
+        if (!stored.isEmpty())
+            asked << QStringLiteral("%1 %2").arg(style).arg(name);
+        return stored.isEmpty() || stored == QLatin1String("pw");
+    };
+    e.clickNode(1, e.node(1, "Topic1"));
+    asked.clear();
+    e.key(e.tree(1), Qt::Key_C, Qt::ControlModifier);
+    e.clickNode(1, e.tree(1)->topLevelItem(1));
+    e.prompter.answerMessage(MsgAnswer::Yes);
+    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.prompter.last().text, e.texts.ResString(7));
+    QCOMPARE(asked, QStringList{"3 alpha"});
+    QVERIFY(!e.node(1, "Topic1"));
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'secret'"), 0);
+    QCOMPARE(e.currentKey(1), RecycleKey);
+    QVERIFY(e.pasteEnabled()); // the clipboard stays; a later paste finds nothing
+}
+
+void tst_EntryOperations::leftDragFromListOntoTreeMoves() {
+    Ops e;
+    e.focusListOn(1, "Site1");
+    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {{e.treeArea(1), e.nodePoint(1, "Topic2")}});
+    QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'zeta'"), 2);
+    QCOMPARE(e.node(1, "Site1")->parent(), e.node(1, "Topic2"));
+    QCOMPARE(e.row(1, "Site1"), -1);
+    QVERIFY(e.prompter.prompts().isEmpty());
+    QVERIFY(!e.node(1, "Topic2")->data(0, DropHighlightRole).isValid());
+}
+
+void tst_EntryOperations::rightDragOffersMoveOrCopy_data() {
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<QString>("preferred");
+    QTest::addColumn<int>("sitesInBeta");
+    QTest::addColumn<int>("sitesInRoot");
+    QTest::newRow("plain: move first") << false << "mnuDragDrop_1" << 2 << 1;
+    QTest::newRow("Ctrl: copy first") << true << "mnuDragDrop_2" << 2 << 2;
+}
+
+void tst_EntryOperations::rightDragOffersMoveOrCopy() {
+    QFETCH(bool, ctrl);
+    QFETCH(QString, preferred);
+    QFETCH(int, sitesInBeta);
+    QFETCH(int, sitesInRoot);
+    Ops e;
+    e.focusListOn(1, "Site1");
+    bool shown = false;
+    onPopup([&](QMenu* menu) {
+        shown = true;
+        QCOMPARE(menu->objectName(), QStringLiteral("pMnu_DragDrop"));
+        QCOMPARE(menu->defaultAction()->objectName(), preferred);
+        QVERIFY(e.node(1, "Topic2")->data(0, DropHighlightRole).toBool());
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->defaultAction()).center());
+    });
+    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {{e.treeArea(1), e.nodePoint(1, "Topic2")}},
+           Qt::RightButton, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    QVERIFY(shown);
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Folder = 2"), sitesInBeta);
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Folder = 0"), sitesInRoot);
+    QCOMPARE(e.node(1, "Topic2")->childCount(), 1 + sitesInBeta);
+    QVERIFY(!QApplication::activePopupWidget()); // no file popup after the drop
+}
+
+void tst_EntryOperations::rightDragOntoRecycleBinOffersOnlyMove() {
+    Ops e;
+    e.focusListOn(1, "Site1");
+    onPopup([&](QMenu* menu) {
+        QAction* copy = e.action("mnuDragDrop_2");
+        QVERIFY(!copy->isEnabled());
+        QCOMPARE(menu->defaultAction(), e.action("mnuDragDrop_1"));
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(e.action("mnuDragDrop_1")).center());
+    });
+    e.prompter.answerMessage(MsgAnswer::Yes);
+    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {{e.treeArea(1), e.nodePoint(1, RecycleKey)}},
+           Qt::RightButton);
+    QCOMPARE(e.prompter.last().text, e.texts.ResString(7));
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'zeta'"), 0);
+    QVERIFY(!e.node(1, "Site1"));
+    QVERIFY(e.action("mnuDragDrop_2")->isEnabled());
+}
+
+// Onto the empty area of their own list: the list's folder, where each site already is.
+void tst_EntryOperations::dropOnTheListTargetsItsFolder() {
+    Ops e;
+    e.focusListOn(1, "Site2");
+    QTest::mouseClick(e.listArea(1), Qt::LeftButton, Qt::ControlModifier, e.rowPoint(1, "Site1"));
+    QTest::mouseClick(e.listArea(1), Qt::LeftButton, Qt::ControlModifier, e.rowPoint(1, "Topic2"));
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {{e.listArea(1), e.emptyListPoint(1)}});
+    QCOMPARE(e.prompter.prompts().size(), 2); // the folder stays silently
+    QCOMPARE(e.prompter.last().text, e.texts.ResString(11));
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Folder = 0"), 2);
+}
+
+// The recycle bin passed on the way is no target once the pointer has left it, and a
+// folder row passed in the list stays the target over an entry row.
+void tst_EntryOperations::staleHighlightNeverDeletes() {
+    Ops e(0, [](Connection& c) {
+        c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name) VALUES (4,0,'Delta')");
+    });
+    e.focusListOn(1, "Site1");
+    QWidget* list = e.listArea(1);
+    const QPoint start = e.rowPoint(1, "Site1");
+    QTest::mousePress(list, Qt::LeftButton, {}, start);
+    QTest::mouseMove(list, start + QPoint(12, 0));
+    auto moveTo = [&](QWidget* area, QPoint p) {
+        QTest::mouseMove(list, list->mapFromGlobal(area->mapToGlobal(p)));
+    };
+    moveTo(e.treeArea(1), e.nodePoint(1, RecycleKey));
+    QVERIFY(e.tree(1)->topLevelItem(1)->data(0, DropHighlightRole).toBool());
+    moveTo(list, e.rowPoint(1, "Topic4"));
+    QVERIFY(!e.tree(1)->topLevelItem(1)->data(0, DropHighlightRole).isValid());
+    QCOMPARE(e.list(1)->model()->dropHighlight(), e.row(1, "Topic4"));
+    moveTo(list, e.rowPoint(1, "Site2"));
+    QCOMPARE(e.list(1)->model()->dropHighlight(), e.row(1, "Topic4"));
+    const QPoint end = list->mapFromGlobal(list->mapToGlobal(e.rowPoint(1, "Site2")));
+    QTest::mouseRelease(list, Qt::LeftButton, {}, end);
+    QVERIFY(e.prompter.prompts().isEmpty());
+    QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'zeta'"), 4);
+    QCOMPARE(e.list(1)->model()->dropHighlight(), -1);
+}
+
+void tst_EntryOperations::rootCannotBeDragged() {
+    Ops e;
+    QTreeWidgetItem* root = e.tree(1)->topLevelItem(0);
+    e.clickNode(1, root);
+    e.askPassword = kNoQuestion;
+    e.drag(e.treeArea(1), e.nodePoint(1, RootKey), {{e.treeArea(1), e.nodePoint(1, "Topic2")}});
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Site_Folders WHERE Parent = 2"), 1);
+    QCOMPARE(e.tree(1)->topLevelItem(0), root);
+    QVERIFY(e.prompter.prompts().isEmpty());
+    QVERIFY(!e.node(1, "Topic2")->data(0, DropHighlightRole).isValid());
+}
+
+// The file popup comes with the release, as the window system's context-menu event
+// at the press is held back until no drag has started.
+void tst_EntryOperations::rightClickStillOpensThePopup() {
+    Ops e;
+    QWidget* area = e.treeArea(1);
+    const QPoint at = e.nodePoint(1, "Topic2");
+    QTest::mousePress(area, Qt::RightButton, {}, at);
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &press);
+    QMenu* popup = e.w->commands()->menu("pMnu_File");
+    QVERIFY(!popup->isVisible());
+    QTest::mouseRelease(area, Qt::RightButton, {}, at);
+    QTRY_VERIFY(popup->isVisible());
+    popup->hide();
+    QCOMPARE(e.currentKey(1), QStringLiteral("Topic2"));
+}
+
+QTEST_MAIN(tst_EntryOperations)
+#include "tst_EntryOperations.moc"

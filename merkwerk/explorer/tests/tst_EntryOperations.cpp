@@ -118,6 +118,8 @@ private slots:
     void dropOnTheListTargetsItsFolder();
     void staleHighlightNeverDeletes();
     void rootCannotBeDragged();
+    void severalContactsDraggedOntoAFolder();
+    void escapeCancelsADrag();
     void rightClickStillOpensThePopup();
 };
 
@@ -418,6 +420,35 @@ void tst_EntryOperations::rootCannotBeDragged() {
     QCOMPARE(e.tree(1)->topLevelItem(0), root);
     QVERIFY(e.prompter.prompts().isEmpty());
     QVERIFY(!e.node(1, "Topic2")->data(0, DropHighlightRole).isValid());
+}
+
+void tst_EntryOperations::severalContactsDraggedOntoAFolder() {
+    Ops e;
+    QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
+    e.focusListOn(2, "Email1");
+    QTest::mouseClick(e.listArea(2), Qt::LeftButton, Qt::ControlModifier, e.rowPoint(2, "Email2"));
+    e.drag(e.listArea(2), e.rowPoint(2, "Email2"), {{e.treeArea(2), e.nodePoint(2, "Group1")}});
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Emails WHERE Folder = 1"), 2);
+    QCOMPARE(childTexts(e.node(2, "Group1")), (QStringList{"Ann", "Bob"}));
+    QCOMPARE(e.listNames(2), (QStringList{"Friends", "Cem"}));
+    QVERIFY(e.prompter.prompts().isEmpty());
+}
+
+void tst_EntryOperations::escapeCancelsADrag() {
+    Ops e;
+    e.focusListOn(1, "Site1");
+    QWidget* list = e.listArea(1);
+    const QPoint start = e.rowPoint(1, "Site1");
+    const QPoint beta = list->mapFromGlobal(e.treeArea(1)->mapToGlobal(e.nodePoint(1, "Topic2")));
+    QTest::mousePress(list, Qt::LeftButton, {}, start);
+    QTest::mouseMove(list, start + QPoint(12, 0));
+    QTest::mouseMove(list, beta);
+    QVERIFY(e.node(1, "Topic2")->data(0, DropHighlightRole).toBool());
+    QTest::keyClick(e.list(1)->currentView(), Qt::Key_Escape);
+    QVERIFY(!e.node(1, "Topic2")->data(0, DropHighlightRole).isValid());
+    QTest::mouseRelease(list, Qt::LeftButton, {}, beta);
+    QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'zeta'"), 0);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 // The file popup comes with the release, as the window system's context-menu event

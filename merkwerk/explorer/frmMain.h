@@ -254,6 +254,7 @@ private:
     struct DragState {
         bool pressed = false; // a press on a node or row that may become a drag
         bool dragging = false;
+        bool refused = false; // this press cannot drag (root, recycle bin, opening)
         Qt::MouseButton button = Qt::NoButton;
         bool copyHint = false; // Ctrl alone held when the drag started
         QWidget* source = nullptr;

@@ -92,10 +92,11 @@ bool frmMain::dragEvent(int part, QWidget* control, QObject* viewport, QEvent* e
         const QPoint global = mouse->globalPosition().toPoint();
         if (!drag_.dragging) {
             // Moving with the button held never selects: it drags, or does nothing.
-            if ((global - drag_.pressPos).manhattanLength() < QApplication::startDragDistance())
+            if (drag_.refused ||
+                (global - drag_.pressPos).manhattanLength() < QApplication::startDragDistance())
                 return true;
             if (!beginDrag(part, mouse->modifiers())) {
-                drag_.pressed = false;
+                drag_.refused = true;
                 return true;
             }
         }

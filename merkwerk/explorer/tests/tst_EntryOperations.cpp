@@ -117,7 +117,8 @@ private slots:
     void rightDragOntoRecycleBinOffersOnlyMove();
     void dropOnTheListTargetsItsFolder();
     void staleHighlightNeverDeletes();
-    void rootCannotBeDragged();
+    void rootAndRecycleBinCannotBeDragged_data();
+    void rootAndRecycleBinCannotBeDragged();
     void severalContactsDraggedOntoAFolder();
     void escapeCancelsADrag();
     void rightClickStillOpensThePopup();
@@ -317,35 +318,43 @@ void tst_EntryOperations::leftDragFromListOntoTreeMoves() {
 
 void tst_EntryOperations::rightDragOffersMoveOrCopy_data() {
     QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<bool>("ontoList");
     QTest::addColumn<QString>("preferred");
-    QTest::addColumn<int>("sitesInBeta");
     QTest::addColumn<int>("sitesInRoot");
-    QTest::newRow("plain: move first") << false << "mnuDragDrop_1" << 2 << 1;
-    QTest::newRow("Ctrl: copy first") << true << "mnuDragDrop_2" << 2 << 2;
+    QTest::newRow("tree, plain: move first") << false << false << "mnuDragDrop_1" << 1;
+    QTest::newRow("tree, Ctrl: copy first") << true << false << "mnuDragDrop_2" << 2;
+    QTest::newRow("list row, plain: move first") << false << true << "mnuDragDrop_1" << 1;
+    QTest::newRow("list row, Ctrl: copy first") << true << true << "mnuDragDrop_2" << 2;
 }
 
 void tst_EntryOperations::rightDragOffersMoveOrCopy() {
     QFETCH(bool, ctrl);
+    QFETCH(bool, ontoList);
     QFETCH(QString, preferred);
-    QFETCH(int, sitesInBeta);
     QFETCH(int, sitesInRoot);
     Ops e;
     e.focusListOn(1, "Site1");
+    const std::pair<QWidget*, QPoint> beta =
+        ontoList ? std::pair{e.listArea(1), e.rowPoint(1, "Topic2")}
+                 : std::pair{e.treeArea(1), e.nodePoint(1, "Topic2")};
     bool shown = false;
     onPopup([&](QMenu* menu) {
         shown = true;
         QCOMPARE(menu->objectName(), QStringLiteral("pMnu_DragDrop"));
         QCOMPARE(menu->defaultAction()->objectName(), preferred);
-        QVERIFY(e.node(1, "Topic2")->data(0, DropHighlightRole).toBool());
+        if (ontoList)
+            QCOMPARE(e.list(1)->model()->dropHighlight(), e.row(1, "Topic2"));
+        else
+            QVERIFY(e.node(1, "Topic2")->data(0, DropHighlightRole).toBool());
         QTest::mouseClick(menu, Qt::LeftButton, {},
                           menu->actionGeometry(menu->defaultAction()).center());
     });
-    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {{e.treeArea(1), e.nodePoint(1, "Topic2")}},
-           Qt::RightButton, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {beta}, Qt::RightButton,
+           ctrl ? Qt::ControlModifier : Qt::NoModifier);
     QVERIFY(shown);
-    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Folder = 2"), sitesInBeta);
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Folder = 2"), 2);
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Folder = 0"), sitesInRoot);
-    QCOMPARE(e.node(1, "Topic2")->childCount(), 1 + sitesInBeta);
+    QCOMPARE(e.node(1, "Topic2")->childCount(), 3);
     QVERIFY(!QApplication::activePopupWidget()); // no file popup after the drop
 }
 
@@ -410,14 +419,21 @@ void tst_EntryOperations::staleHighlightNeverDeletes() {
     QCOMPARE(e.list(1)->model()->dropHighlight(), -1);
 }
 
-void tst_EntryOperations::rootCannotBeDragged() {
+void tst_EntryOperations::rootAndRecycleBinCannotBeDragged_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("root") << RootKey;
+    QTest::newRow("recycle bin") << RecycleKey;
+}
+
+void tst_EntryOperations::rootAndRecycleBinCannotBeDragged() {
+    QFETCH(QString, key);
     Ops e;
-    QTreeWidgetItem* root = e.tree(1)->topLevelItem(0);
-    e.clickNode(1, root);
+    e.clickNode(1, e.node(1, key));
     e.askPassword = kNoQuestion;
-    e.drag(e.treeArea(1), e.nodePoint(1, RootKey), {{e.treeArea(1), e.nodePoint(1, "Topic2")}});
+    e.drag(e.treeArea(1), e.nodePoint(1, key), {{e.treeArea(1), e.nodePoint(1, "Topic2")}});
     QCOMPARE(e.count("SELECT COUNT(*) FROM Site_Folders WHERE Parent = 2"), 1);
-    QCOMPARE(e.tree(1)->topLevelItem(0), root);
+    QCOMPARE(e.tree(1)->topLevelItemCount(), 2);
+    QCOMPARE(e.currentKey(1), key);
     QVERIFY(e.prompter.prompts().isEmpty());
     QVERIFY(!e.node(1, "Topic2")->data(0, DropHighlightRole).isValid());
 }

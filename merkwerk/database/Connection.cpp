@@ -110,6 +110,9 @@ Connection::OpenResult Connection::open(const QString& path, const QString& pass
         }
         return failWith(rc, OpenResult::Failed);
     }
+    // Searches read a part's tables whole; with pages kept decrypted a second search
+    // does not decrypt them again.
+    runQuietly(db_, "PRAGMA cache_size=-16000;", &rc);
     // Cut off at a page boundary the file still opens; its header knows its length.
     if (!create && missesPages(path)) {
         close();

@@ -70,6 +70,9 @@ public:
                     int mode);
     const EntryClipboard& clipboard() const { return *clipboard_; }
 
+    // The search window of the active part (frmMain_find.cpp).
+    void Find();
+
 private:
     // Entry and folder dialogs (frmMain_edit.cpp)
     void editFromTree(int part);
@@ -98,6 +101,11 @@ private:
     qint64 folderNumber(const QTreeWidgetItem* node) const;
     void sourcesOf(int part, QWidget* control, QList<qint64>& folders,
                    QList<qint64>& entries) const;
+
+    // Search (frmMain_find.cpp)
+    QString findPath(int part) const;
+    void deleteFoundRows(int part, const QStringList& keys);
+    bool showFolder(int part, qint64 folder);
 
     // Drag and drop (frmMain_drag.cpp)
     void watchForDrags();

@@ -142,6 +142,9 @@ void frmMain::bindCommands() {
     c.bind(QStringLiteral("mnuDragDrop_1"), this, [this] { dragMenuChoice_ = EntryPaste::Move; });
     c.bind(QStringLiteral("mnuDragDrop_2"), this, [this] { dragMenuChoice_ = EntryPaste::Copy; });
 
+    c.bind(QStringLiteral("mnuFind"), this, &frmMain::Find);
+    c.bind(QStringLiteral("mnuFILE_Find"), this, &frmMain::Find);
+
     c.bind(QStringLiteral("tbButton_11"), this, &frmMain::Go);
     c.bind(QStringLiteral("tbButton_12"), this, &frmMain::MailTo);
     c.bind(QStringLiteral("mnuFILE_OPEN"), this, &frmMain::openSelected);

@@ -113,6 +113,11 @@ struct Explorer : ShellDoubles {
         return names;
     }
     QTreeWidgetItem* node(int part, const QString& key) const { return w->findNode(part, key); }
+    qint64 count(const QString& sql) { return db.connection().scalar(sql).toLongLong(); }
+    QString currentKey(int part = 1) const {
+        return w->currentFolder(part) ? w->currentFolder(part)->data(0, KeyRole).toString()
+                                      : QString();
+    }
 };
 
 inline QStringList childTexts(QTreeWidgetItem* node) {

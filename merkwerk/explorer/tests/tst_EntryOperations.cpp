@@ -21,7 +21,6 @@ namespace {
 struct Ops : Explorer {
     using Explorer::Explorer;
 
-    qint64 count(const QString& sql) { return db.connection().scalar(sql).toLongLong(); }
     QWidget* treeArea(int part) const { return tree(part)->viewport(); }
     QWidget* listArea(int part) const { return list(part)->currentView()->viewport(); }
     QPoint nodePoint(int part, const QString& key) const {
@@ -37,10 +36,6 @@ struct Ops : Explorer {
     // A point of the list below and right of every row.
     QPoint emptyListPoint(int part) const {
         return listArea(part)->rect().bottomRight() - QPoint(5, 5);
-    }
-    QString currentKey(int part) const {
-        return w->currentFolder(part) ? w->currentFolder(part)->data(0, KeyRole).toString()
-                                      : QString();
     }
     void key(QWidget* control, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(control, k, mods);

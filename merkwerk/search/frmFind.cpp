@@ -66,7 +66,6 @@ frmFind::frmFind(FindServices services, Layout layout, QWidget* parent)
     setWindowTitle(QStringLiteral("Suchen"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setMinimumSize(400, 260);
-    resize(560, 440);
     buildWindow();
     buildPopup();
     loadSettings();
@@ -74,6 +73,17 @@ frmFind::frmFind(FindServices services, Layout layout, QWidget* parent)
     if (s_.window.applyCaptions)
         s_.window.applyCaptions(this);
     resultCaption_ = lblResult->text();
+    // Wide enough for the captions of either language.
+    resize(sizeHint().expandedTo(QSize(560, 440)));
+    // Typing starts in the word; Tab goes down the form, then to the buttons.
+    QList<QWidget*> order{tbWord, tbSearchIn};
+    for (const auto& field : std::as_const(fieldBoxes_))
+        order << field.first;
+    order << chkInclude_SubOrdinatedFolders << chkFindWholeWordOnly << chkMatchCase << lvSummary
+          << cmFind << cmSQL << cmHelp << cmCancel;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
+    tbWord->setFocus();
     CenterForm(this);
 }
 

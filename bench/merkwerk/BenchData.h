@@ -25,6 +25,7 @@ public:
         return {};
     }
     QString openFile(const FileDialogRequest&) override { return {}; }
+    QStringList openFiles(const FileDialogRequest&) override { return {}; }
     QString saveFile(const FileDialogRequest&) override { return {}; }
     QString chooseFolder(const QString&) override { return {}; }
 };

@@ -37,6 +37,8 @@ public:
 
     bool isOpen() const { return db_.isOpen(); }
     const QString& path() const { return path_; }
+    // The key of Data.DB; export files are encrypted with it too.
+    const QString& password() const { return password_; }
     const Schema& schema() const { return schema_; }
     Connection& connection() { return db_; }
 

@@ -28,6 +28,7 @@ class ItemList;
 class KeyFilter;
 enum class KeyCommand;
 enum class NodeKind;
+struct ExportSelection;
 struct FolderSnapshot;
 struct OperationResult;
 
@@ -73,6 +74,10 @@ public:
     // The search window of the active part (frmMain_find.cpp).
     void Find();
 
+    // Export and import (frmMain_exchange.cpp).
+    void Export();
+    void Import();
+
 private:
     // Entry and folder dialogs (frmMain_edit.cpp)
     void editFromTree(int part);
@@ -101,6 +106,13 @@ private:
     qint64 folderNumber(const QTreeWidgetItem* node) const;
     void sourcesOf(int part, QWidget* control, QList<qint64>& folders,
                    QList<qint64>& entries) const;
+
+    // Export and import (frmMain_exchange.cpp)
+    bool exportSelection(int part, ExportSelection& selection, bool& entrySelected) const;
+    void exportMails(const ExportSelection& selection);
+    void importShortcut(const QString& path);
+    void importDatabase(int part, QWidget* focus, const QString& path);
+    QTreeWidgetItem* importTarget(int part, QWidget* focus) const;
 
     // Search (frmMain_find.cpp)
     QString findPath(int part) const;

@@ -142,6 +142,10 @@ void frmMain::bindCommands() {
     c.bind(QStringLiteral("mnuDragDrop_1"), this, [this] { dragMenuChoice_ = EntryPaste::Move; });
     c.bind(QStringLiteral("mnuDragDrop_2"), this, [this] { dragMenuChoice_ = EntryPaste::Copy; });
 
+    for (const char* name : {"mnuImport", "mnuFILE_Import", "mnuLAYOUT_Import"})
+        c.bind(QLatin1String(name), this, &frmMain::Import);
+    for (const char* name : {"mnuExport", "mnuFILE_Export"})
+        c.bind(QLatin1String(name), this, &frmMain::Export);
     c.bind(QStringLiteral("mnuFind"), this, &frmMain::Find);
     c.bind(QStringLiteral("mnuFILE_Find"), this, &frmMain::Find);
 

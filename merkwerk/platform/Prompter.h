@@ -30,6 +30,8 @@ public:
                                             const QString& defaultText, bool masked) = 0;
     // Empty text when cancelled.
     virtual QString openFile(const FileDialogRequest& request) = 0;
+    // Several existing files at once; empty when cancelled.
+    virtual QStringList openFiles(const FileDialogRequest& request) = 0;
     virtual QString saveFile(const FileDialogRequest& request) = 0;
     virtual QString chooseFolder(const QString& title) = 0;
 };

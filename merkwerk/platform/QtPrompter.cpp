@@ -87,6 +87,10 @@ QString QtPrompter::openFile(const FileDialogRequest& r) {
     return QFileDialog::getOpenFileName(parent_, r.title, r.startPath, r.filter);
 }
 
+QStringList QtPrompter::openFiles(const FileDialogRequest& r) {
+    return QFileDialog::getOpenFileNames(parent_, r.title, r.startPath, r.filter);
+}
+
 QString QtPrompter::saveFile(const FileDialogRequest& r) {
     QFileDialog dialog(parent_, r.title, r.startPath, r.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

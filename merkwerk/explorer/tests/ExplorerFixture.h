@@ -15,6 +15,7 @@
 #include "texts/Texts.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>

@@ -46,6 +46,19 @@ QString FakePrompter::nextFile(Prompt::Kind kind, const QString& title) {
 QString FakePrompter::openFile(const FileDialogRequest& r) {
     return nextFile(Prompt::OpenFile, r.title);
 }
+QStringList FakePrompter::openFiles(const FileDialogRequest& r) {
+    prompts_.append(
+        {Prompt::OpenFile, QString(), r.title, MsgIcon::None, MsgButtons::OKCancel, false});
+    if (fileLists_.empty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected file dialog: ") + r.title), __FILE__,
+                     __LINE__);
+        return {};
+    }
+    QStringList answer = fileLists_.front();
+    fileLists_.pop_front();
+    return answer;
+}
+
 QString FakePrompter::saveFile(const FileDialogRequest& r) {
     return nextFile(Prompt::SaveFile, r.title);
 }

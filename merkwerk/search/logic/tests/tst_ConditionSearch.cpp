@@ -157,11 +157,9 @@ void tst_ConditionSearch::hostileConditionChangesNothing_data() {
         << "EXISTS (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
            "SELECT i FROM n)"
         << notAllowed << false;
-    // Without a length limit each step doubles the text until memory runs out.
+    // Without a length limit one call may build a text of any size.
     QTest::newRow("text grown past the limit")
-        << "length(replace(replace(replace(printf('%.*c', 600000, 'x'), 'x', 'xx'), 'x', 'xx'), "
-           "'x', 'xx')) > 0"
-        << syntax << false;
+        << "length(hex(printf('%.*c', 600000, 'x'))) > 0" << syntax << false;
     QTest::newRow("fails while running") << "abs(-9223372036854775807 - 1) > 0" << syntax << false;
     QTest::newRow("slow cross join") << "EXISTS (SELECT 1 FROM Sites a, Sites b, Sites c, Sites d "
                                         "WHERE a.Name || b.Name || c.Name || d.Name = 'none')"

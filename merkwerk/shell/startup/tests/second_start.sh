@@ -14,8 +14,16 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -f "$dir/Data.DB" ] || { echo "first start made no database"; exit 1; }
-sleep 0.5
-before=$(ls -l --time-style=full-iso "$dir" | sha1sum)
+# The first start is done with the folder once it stays the same for a while (a busy
+# machine may still be creating the tables).
+listing() { ls -l --time-style=full-iso "$dir" | sha1sum; }
+before=$(listing)
+for _ in $(seq 60); do
+    sleep 0.5
+    now=$(listing)
+    [ "$now" = "$before" ] && break
+    before=$now
+done
 
 timeout 10 "$program" --data-dir "$dir" >/dev/null 2>&1
 status=$?

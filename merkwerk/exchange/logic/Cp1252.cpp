@@ -1,0 +1,57 @@
+#include "Cp1252.h"
+
+#include <QStringDecoder>
+#include <array>
+
+namespace mw {
+
+namespace {
+
+// 0x80 to 0x9F; the five bytes the code page leaves free decode to the C1 control of
+// the same number, as Windows does.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char encodeOne(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == c && c > 0xFF)
+            return char(0x80 + i);
+    return '?';
+}
+
+} // namespace
+
+QByteArray ToCp1252(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i;
+        out.append(encodeOne(c.unicode()));
+    }
+    return out;
+}
+
+QString FromCp1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        out.append(u >= 0x80 && u < 0xA0 ? QChar(kHigh[u - 0x80]) : QChar(u));
+    }
+    return out;
+}
+
+QString DecodeTextFile(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? FromCp1252(bytes) : text;
+}
+
+} // namespace mw

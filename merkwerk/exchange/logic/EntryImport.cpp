@@ -1,0 +1,328 @@
+#include "EntryImport.h"
+
+#include "ExchangeColumns.h"
+#include "ShortcutFile.h"
+#include "database/Connection.h"
+#include "database/NameOrder.h"
+#include "database/Statement.h"
+#include "database/TableCatalog.h"
+#include "database/Transaction.h"
+#include "operations/PartTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <optional>
+#include <sqlite3.h>
+
+namespace mw {
+
+namespace {
+
+// The part's tables: entries, then folders.
+std::array<TableNo, 2> tablesOf(int part) {
+    return part == 2 ? std::array{tblEmails, tblEmailFolders}
+                     : std::array{tblSites, tblSiteFolders};
+}
+
+qint64 existingFolder(Connection& db, const PartTables& t, qint64 folder) {
+    if (folder == 0)
+        return 0;
+    const QVariant found = db.scalar(QStringLiteral("SELECT 1 FROM ") + t.folders +
+                                         QStringLiteral(" WHERE \"Index\" = ?"),
+                                     {QVariant::fromValue(folder)});
+    return found.isValid() ? folder : 0;
+}
+
+QString insertSql(const QString& table, const QString& link, const QStringList& columns) {
+    QString names = TableCatalog::QuoteName(link) + QStringLiteral(", \"Name\"");
+    QString marks = QStringLiteral("?, ?");
+    for (const QString& column : columns) {
+        names += QStringLiteral(", ") + TableCatalog::QuoteName(column);
+        marks += QStringLiteral(", ?");
+    }
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
+           QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+}
+
+// A row of the file, its texts cut to the program's columns.
+struct FileRow {
+    qint64 index = 0;
+    qint64 link = 0;
+    QString name;
+    QVariantList values;
+};
+
+// What the file holds of a part, per folder (0 the top) by name, equal names by number.
+class FileTree {
+public:
+    FileTree(Connection& file, int part) {
+        const ExchangeColumns& c = ExchangeColumns::of(part);
+        const std::array<TableNo, 2> tables = tablesOf(part);
+        const Schema schema = BuildSchema();
+        folders_ = read(file, schema[tables[1]].Name, QStringLiteral("Parent"), c.folder,
+                        c.folderSizes, c.folderNameSize);
+        entries_ = read(file, schema[tables[0]].Name, QStringLiteral("Folder"), c.entry,
+                        c.entrySizes, c.entryNameSize);
+    }
+
+    const std::vector<FileRow>& folders(qint64 parent) const { return rowsOf(folders_, parent); }
+    const std::vector<FileRow>& entries(qint64 folder) const { return rowsOf(entries_, folder); }
+
+private:
+    using Groups = QHash<qint64, std::vector<FileRow>>;
+
+    static Groups read(Connection& file, const QString& table, const QString& link,
+                       const QStringList& columns, const QList<int>& sizes, int nameSize) {
+        QString sql = QStringLiteral("SELECT \"Index\", ") + TableCatalog::QuoteName(link) +
+                      QStringLiteral(", \"Name\"");
+        for (const QString& column : columns)
+            sql += QStringLiteral(", ") + TableCatalog::QuoteName(column);
+        sql += QStringLiteral(" FROM ") + TableCatalog::QuoteName(table) +
+               QStringLiteral(" ORDER BY \"Index\"");
+        std::vector<FileRow> rows;
+        Statement s(file.handle(), sql);
+        while (s.step()) {
+            if (s.int64(0) == 0)
+                continue; // no row of the program is numbered 0; it would be its own parent
+            FileRow row{s.int64(0), s.int64(1), FitName(s.text(2), nameSize), {}};
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << (s.isNull(3 + i)   ? QVariant()
+                               : sizes.at(i) > 0 ? QVariant(FitName(s.text(3 + i), sizes.at(i)))
+                                                 : QVariant(s.text(3 + i)));
+            rows.push_back(std::move(row));
+        }
+        SortRows(rows, [](const FileRow& row) -> const QString& { return row.name; });
+        Groups groups;
+        for (FileRow& row : rows)
+            groups[row.link].push_back(std::move(row));
+        return groups;
+    }
+
+    static const std::vector<FileRow>& rowsOf(const Groups& groups, qint64 key) {
+        static const std::vector<FileRow> none;
+        const auto it = groups.constFind(key);
+        return it == groups.cend() ? none : it.value();
+    }
+
+    Groups folders_;
+    Groups entries_;
+};
+
+// Writes the file's tree below a folder of the program: each top folder with its
+// subfolders and their content before its own entries, then the top entries.
+class TreeWriter {
+public:
+    TreeWriter(Connection& db, int part, const FileTree& tree)
+        : db_(db), tree_(tree),
+          passwordAt_(ExchangeColumns::of(part).entry.indexOf(QStringLiteral("Password"))),
+          folderPasswordAt_(ExchangeColumns::of(part).folder.indexOf(QStringLiteral("Password"))),
+          insertFolder_(db.handle(),
+                        insertSql(PartTables::of(part).folders, QStringLiteral("Parent"),
+                                  ExchangeColumns::of(part).folder)),
+          insertEntry_(db.handle(),
+                       insertSql(PartTables::of(part).entries, QStringLiteral("Folder"),
+                                 ExchangeColumns::of(part).entry)) {}
+
+    std::vector<NodeItem> run(qint64 target) {
+        for (const FileRow& folder : tree_.folders(0))
+            writeFolder(folder, target);
+        writeEntries(0, target);
+        return std::move(created_);
+    }
+
+private:
+    struct Task {
+        const FileRow* source;
+        qint64 parent;
+        bool entries; // the source's entries, else the folder itself
+    };
+
+    void writeFolder(const FileRow& top, qint64 target) {
+        std::vector<Task> stack{{&top, target, false}};
+        while (!stack.empty()) {
+            const Task task = stack.back();
+            stack.pop_back();
+            if (task.entries) {
+                writeEntries(task.source->index, task.parent);
+                continue;
+            }
+            if (seen_.contains(task.source->index))
+                continue; // a cycle of Parent links
+            seen_.insert(task.source->index);
+            const qint64 copy =
+                write(insertFolder_, true, *task.source, task.parent, folderPasswordAt_);
+            stack.push_back({task.source, copy, true});
+            const std::vector<FileRow>& below = tree_.folders(task.source->index);
+            for (auto it = below.rbegin(); it != below.rend(); ++it)
+                stack.push_back({&*it, copy, false});
+        }
+    }
+
+    void writeEntries(qint64 source, qint64 folder) {
+        for (const FileRow& entry : tree_.entries(source))
+            write(insertEntry_, false, entry, folder, passwordAt_);
+    }
+
+    qint64 write(Statement& insert, bool folder, const FileRow& row, qint64 parent,
+                 qsizetype passwordAt) {
+        insert.reset();
+        insert.bind(1, QVariant::fromValue(parent));
+        insert.bind(2, row.name);
+        for (int i = 0; i < row.values.size(); ++i)
+            insert.bind(3 + i, row.values.at(i));
+        insert.step();
+        const qint64 index = db_.lastInsertId();
+        const bool isProtected = passwordAt >= 0 && !row.values.at(passwordAt).toString().isEmpty();
+        created_.push_back(NodeItem{folder, index, parent, row.name, isProtected});
+        return index;
+    }
+
+    Connection& db_;
+    const FileTree& tree_;
+    qsizetype passwordAt_;
+    qsizetype folderPasswordAt_;
+    Statement insertFolder_;
+    Statement insertEntry_;
+    QSet<qint64> seen_;
+    std::vector<NodeItem> created_;
+};
+
+// A Connection always opens with a key, which a plain database does not take. Such a
+// file is read through an encrypted private copy: the engine's own export, from the
+// file into a temporary file under a random key, removed again afterwards.
+class PlainCopy {
+public:
+    PlainCopy() : file_(QDir::tempPath() + QStringLiteral("/merkwerk-import-XXXXXX")) {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        key_ = QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+    }
+    ~PlainCopy() { QFile::remove(file_.fileName() + QStringLiteral("-journal")); }
+    PlainCopy(const PlainCopy&) = delete;
+    PlainCopy& operator=(const PlainCopy&) = delete;
+
+    static void run(sqlite3* db, const QString& sql, const QVariantList& values = {}) {
+        Statement statement(db, sql);
+        statement.bindAll(values);
+        while (statement.step()) {
+        }
+    }
+
+    bool make(const QString& plain) {
+        if (!file_.open())
+            return false;
+        file_.close();
+        sqlite3* source = nullptr;
+        // Without a key; the export only reads the file it runs in.
+        const int rc = sqlite3_open_v2(QFile::encodeName(plain).constData(), &source,
+                                       SQLITE_OPEN_READWRITE, nullptr);
+        bool made = rc == SQLITE_OK;
+        try {
+            if (made) {
+                run(source, QStringLiteral("ATTACH DATABASE ? AS copy KEY ?"),
+                    {file_.fileName(), key_});
+                run(source, QStringLiteral("SELECT sqlcipher_export('copy')"));
+                run(source, QStringLiteral("DETACH DATABASE copy"));
+            }
+        } catch (const std::exception&) {
+            made = false;
+        }
+        sqlite3_close_v2(source);
+        return made;
+    }
+    QString path() const { return file_.fileName(); }
+    const QString& key() const { return key_; }
+
+private:
+    QTemporaryFile file_;
+    QString key_;
+};
+
+// The file as it is: with the key, or through a copy when it is a plain database.
+// Nothing is ever written to it.
+bool openForReading(Connection& file, PlainCopy& copy, const QString& path,
+                    const QString& password) {
+    Connection::OpenResult opened = file.open(path, password, false);
+    if (opened == Connection::OpenResult::Unencrypted)
+        opened = copy.make(path) ? file.open(copy.path(), copy.key(), false) : opened;
+    if (opened != Connection::OpenResult::Ok)
+        return false;
+    file.execute(QStringLiteral("PRAGMA query_only = ON"));
+    return true;
+}
+
+} // namespace
+
+bool Check_IDB(Connection& file, int part) {
+    const Schema schema = BuildSchema();
+    try {
+        const QStringList names = TableCatalog::TableNames(file);
+        for (const TableNo table : tablesOf(part)) {
+            const TableDefinition& definition = schema[table];
+            if (!names.contains(definition.Name, Qt::CaseSensitive) ||
+                !TableCatalog::StructureMatches(
+                    definition, TableCatalog::ReadTable(file, definition.Name), true))
+                return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+EntryImport::EntryImport(Connection& db) : db_(db) {}
+
+EntryImport::Outcome EntryImport::importShortcut(const QString& path, qint64 folder,
+                                                 OperationResult& result) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::NotAShortcut;
+    const std::optional<QString> url = ShortcutUrl(file.readAll());
+    if (!url)
+        return Outcome::NotAShortcut;
+
+    const ExchangeColumns& c = ExchangeColumns::of(1);
+    const PartTables& t = PartTables::of(1);
+    const QString fileName = QFileInfo(path).fileName();
+    const QString name =
+        FitName(fileName.left(std::max<qsizetype>(0, fileName.size() - 4)), c.entryNameSize);
+    const QString address = FitName(*url, c.entrySizes.at(c.entry.indexOf(QStringLiteral("URL"))));
+
+    Transaction transaction(db_);
+    const qint64 target = existingFolder(db_, t, folder);
+    db_.execute(QStringLiteral("INSERT INTO ") + t.entries +
+                    QStringLiteral(" (\"Folder\", \"Name\", \"URL\") VALUES (?, ?, ?)"),
+                {QVariant::fromValue(target), name, address});
+    const qint64 index = db_.lastInsertId();
+    transaction.commit();
+    result.created.push_back(NodeItem{false, index, target, name, false});
+    return Outcome::Imported;
+}
+
+EntryImport::Outcome EntryImport::importDatabase(const QString& path, int part, qint64 folder,
+                                                 const QString& password, OperationResult& result) {
+    std::optional<FileTree> tree;
+    {
+        PlainCopy copy;
+        Connection file;
+        if (!openForReading(file, copy, path, password) || !Check_IDB(file, part))
+            return Outcome::NotADatabase;
+        tree.emplace(file, part);
+    }
+    Transaction transaction(db_);
+    const qint64 target = existingFolder(db_, PartTables::of(part), folder);
+    std::vector<NodeItem> created = TreeWriter(db_, part, *tree).run(target);
+    transaction.commit();
+    result.created.insert(result.created.end(), std::make_move_iterator(created.begin()),
+                          std::make_move_iterator(created.end()));
+    return Outcome::Imported;
+}
+
+} // namespace mw

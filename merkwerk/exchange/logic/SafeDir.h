@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+namespace mw {
+
+// A folder held by its descriptor: everything below it is opened by names relative
+// to it, and no name from outside and no link leads out of it. Failures throw
+// mw::Error 75.
+class SafeDir {
+public:
+    // An existing folder; a link in the last place of path is not followed.
+    explicit SafeDir(const QString& path);
+    ~SafeDir();
+    SafeDir(SafeDir&& other) noexcept;
+    SafeDir(const SafeDir&) = delete;
+    SafeDir& operator=(const SafeDir&) = delete;
+    SafeDir& operator=(SafeDir&&) = delete;
+
+    // The subfolder for name (made safe): created 0700 when missing, used as it is
+    // when there is one. A name held by a file or a link counts as taken and the next
+    // free of name1, name2, ... is used.
+    SafeDir subfolder(const QString& name);
+
+    // A new file name + ending (made safe; name1 + ending, name2 ... when taken), 0600,
+    // on the disk when this returns. A file that could not be written whole is removed
+    // again. Returns the file name used.
+    QString addFile(const QString& name, const QString& ending, const QByteArray& content);
+
+    const QString& path() const { return path_; }
+
+private:
+    SafeDir(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    [[noreturn]] void fail(int error, const QString& name) const;
+
+    int fd_ = -1;
+    QString path_;
+    // Per made-safe name, the first number not known to be taken.
+    QHash<QString, int> nextNumber_;
+};
+
+// name as a file name ending in number (none for 0) and ending: "/", NUL, control
+// characters and \ : * ? " < > | become "_", trailing blanks and dots go, the name is
+// cut so that the whole stays within 255 bytes of UTF-8, and nothing left becomes "_".
+QString SafeFileName(const QString& name, int number, const QString& ending);
+
+} // namespace mw

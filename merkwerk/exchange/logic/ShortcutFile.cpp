@@ -1,0 +1,37 @@
+#include "ShortcutFile.h"
+
+#include "Cp1252.h"
+
+#include <QList>
+#include <QStringView>
+
+namespace mw {
+
+QByteArray ShortcutContent(const QString& url) {
+    return ToCp1252(QStringLiteral("[InternetShortcut]\r\nURL=") + url + QStringLiteral("\r\n"));
+}
+
+std::optional<QString> ShortcutUrl(const QByteArray& file) {
+    const QString text = DecodeTextFile(file);
+    bool inSection = false;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        line = line.trimmed(); // also the CR of CR LF
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inSection = line.sliced(1, line.size() - 2)
+                            .trimmed()
+                            .compare(QLatin1String("InternetShortcut"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inSection || equals < 0 ||
+            line.first(equals).trimmed().compare(QLatin1String("URL"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QStringView value = line.sliced(equals + 1).trimmed();
+        if (value.isEmpty())
+            return std::nullopt;
+        return value.toString();
+    }
+    return std::nullopt;
+}
+
+} // namespace mw

@@ -1,0 +1,226 @@
+// Export and import: what the explorer selects, and the tree following what came in.
+#include "ItemList.h"
+#include "ItemListModel.h"
+#include "TreeNodes.h"
+#include "WaitCursor.h"
+#include "commands/TowerInput.h"
+#include "database/ListQueries.h"
+#include "database/ProgramDatabase.h"
+#include "exchange/FileFilter.h"
+#include "exchange/frmExport_Sites.h"
+#include "exchange/logic/EntryImport.h"
+#include "frmMain.h"
+#include "platform/Prompter.h"
+#include "shell/core/ErrorReporter.h"
+#include "shell/settings/CIni.h"
+#include "shell/window/WindowHelpers.h"
+#include "texts/Texts.h"
+
+#include <QTreeWidget>
+
+namespace mw {
+
+namespace {
+
+constexpr int kTextMailExportTitle = 13;
+constexpr int kTextDatabaseFilter = 14;
+constexpr int kTextImportTitle = 18;
+constexpr int kTextNotADatabase = 19;
+constexpr int kTextCannotImport = 20;
+constexpr int kTextNothingToExport = 28;
+constexpr int kTextNoEntries = 29;
+constexpr int kTextError = 60;
+constexpr int kTextNotAvailable = 66;
+constexpr int kTextNotAShortcut = 67;
+constexpr int kFileAccessError = 75;
+
+} // namespace
+
+// ---- export ---------------------------------------------------------------------------
+
+void frmMain::Export() {
+    const int part = activePart();
+    s_.reporter.guard(QStringLiteral("frmMain.Export"), [&] {
+        ExportSelection selection;
+        bool entrySelected = false;
+        if (!exportSelection(part, selection, entrySelected)) {
+            s_.prompter.messageBox(
+                part == 1 ? QStringLiteral("Wrong control!") : QStringLiteral("Wrong Control !"),
+                s_.texts.ResString(kTextError), MsgIcon::Critical, MsgButtons::OK);
+            return;
+        }
+        if (selection.isEmpty()) {
+            s_.prompter.messageBox(s_.texts.ResString(kTextNothingToExport),
+                                   s_.texts.ResString(kTextNoEntries), MsgIcon::Critical,
+                                   MsgButtons::OK);
+            return;
+        }
+        AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
+        if (part == 1) {
+            // A bookmark file holds folders only.
+            frmExport_Sites window(s_, selection, !entrySelected, this);
+            window.exec();
+        } else {
+            exportMails(selection);
+        }
+    });
+    Control_Tower();
+}
+
+// What the focus and selection name: a tree's entry node, a folder node's content (the
+// sites part) or the folder itself (e-mail), or the list's picked rows. False when the
+// focus is on neither the tree nor the list.
+bool frmMain::exportSelection(int part, ExportSelection& selection, bool& entrySelected) const {
+    QWidget* focus = focusWidget();
+    entrySelected = false;
+    if (focus && focus == tree(part)) {
+        const QTreeWidgetItem* node = tree(part)->currentItem();
+        const NodeKind kind = nodeKind(node);
+        if (kind == NodeKind::Entry) {
+            selection.entries << KeyNumber(keyOf(node));
+            entrySelected = true;
+        } else if (kind == NodeKind::Folder && part == 2) {
+            selection.folders << KeyNumber(keyOf(node));
+        } else if (kind == NodeKind::Folder || kind == NodeKind::Root) {
+            // A site folder gives its content; the e-mail root the whole part.
+            const qint64 folder = folderNumber(node);
+            ListQueries queries(s_.db.connection());
+            for (const ListRecord& r : queries.entries(part, folder, 0, false))
+                selection.entries << r.index;
+            for (const ListRecord& r : queries.folders(part, folder, false))
+                selection.folders << r.index;
+        }
+        return true;
+    }
+    if (focus && list(part)->isAncestorOf(focus)) {
+        ItemList* l = list(part);
+        for (int row : l->selectedRows()) {
+            const QString key = l->rowKey(row);
+            (IsFolderKey(key) ? selection.folders : selection.entries) << KeyNumber(key);
+        }
+        entrySelected = IsEntryKey(l->rowKey(l->currentRow()));
+        return true;
+    }
+    return false;
+}
+
+void frmMain::exportMails(const ExportSelection& selection) {
+    FileDialogRequest request;
+    request.title = s_.texts.ResString(kTextMailExportTitle);
+    request.defaultSuffix = QStringLiteral("IDB");
+    request.filter = QtFileFilter(s_.texts.ResString(kTextDatabaseFilter), request.defaultSuffix);
+    const QString path = s_.prompter.saveFile(request);
+    if (path.isEmpty())
+        return;
+    bool unavailable = false;
+    {
+        WaitCursor wait;
+        s_.reporter.guard(QStringLiteral("frmMain.Export_Mail_DB"), [&] {
+            try {
+                EntryExport(s_.db.connection(), 2, s_.password)
+                    .writeDatabase(selection, path, s_.db.password());
+            } catch (const Error& e) {
+                if (e.number() != kFileAccessError)
+                    throw;
+                unavailable = true;
+            }
+        });
+    }
+    if (unavailable)
+        s_.prompter.messageBox(s_.texts.ResString(kTextNotAvailable),
+                               s_.texts.ResString(kTextError), MsgIcon::Critical, MsgButtons::OK);
+}
+
+// ---- import ---------------------------------------------------------------------------
+
+void frmMain::Import() {
+    const int part = activePart();
+    QWidget* focus = focusWidget(); // the target is what the user looked at, not the dialog
+    AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
+    FileDialogRequest request;
+    request.title = s_.texts.ResString(kTextImportTitle);
+    request.filter = QtFileFilter(s_.texts.ResString(kTextDatabaseFilter), QStringLiteral("IDB"));
+    const QStringList files = s_.prompter.openFiles(request);
+    AlwaysOnTop(this, true, s_.ini.AlwaysOnTop());
+    for (const QString& path : files) {
+        s_.reporter.guard(QStringLiteral("frmMain.Import"), [&] {
+            // The export writes shortcuts with this ending exactly; anything else is
+            // tried as a database.
+            if (path.endsWith(QLatin1String(".URL")))
+                importShortcut(path);
+            else
+                importDatabase(part, focus, path);
+        });
+    }
+    if (!files.isEmpty())
+        ShowFiles();
+}
+
+// A shortcut always goes to the site tree's current folder; the recycle bin holds
+// nothing, so there it goes to the root.
+void frmMain::importShortcut(const QString& path) {
+    QTreeWidgetItem* node = currentFolder(1);
+    if (!node || nodeKind(node) == NodeKind::RecycleBin)
+        node = tree(1)->topLevelItem(0);
+    OperationResult result;
+    EntryImport::Outcome outcome = EntryImport::Outcome::Imported;
+    {
+        WaitCursor wait;
+        outcome = EntryImport(s_.db.connection()).importShortcut(path, folderNumber(node), result);
+    }
+    if (outcome != EntryImport::Outcome::Imported) {
+        s_.prompter.messageBox(s_.texts.ResString(kTextNotAShortcut, path),
+                               s_.texts.ResString(kTextError), MsgIcon::Critical, MsgButtons::OK);
+        return;
+    }
+    addCreatedNodes(1, result, node);
+    reopenCursors(1);
+}
+
+void frmMain::importDatabase(int part, QWidget* focus, const QString& path) {
+    QTreeWidgetItem* node = importTarget(part, focus);
+    if (!node) {
+        s_.prompter.messageBox(part == 1 ? QStringLiteral("Ungültiges Control !")
+                                         : QStringLiteral("Wrong Control !"),
+                               s_.texts.ResString(kTextError), MsgIcon::Critical, MsgButtons::OK);
+        return;
+    }
+    OperationResult result;
+    EntryImport::Outcome outcome = EntryImport::Outcome::Imported;
+    {
+        WaitCursor wait;
+        outcome = EntryImport(s_.db.connection())
+                      .importDatabase(path, part, folderNumber(node), s_.db.password(), result);
+    }
+    if (outcome != EntryImport::Outcome::Imported) {
+        s_.prompter.messageBox(s_.texts.ResString(kTextNotADatabase),
+                               s_.texts.ResString(kTextCannotImport), MsgIcon::Critical,
+                               MsgButtons::OK);
+        return;
+    }
+    addCreatedNodes(part, result, node);
+    reopenCursors(part);
+}
+
+// The folder node a database is imported into, by the focus: the tree's folder (a
+// selected entry stands for its folder), the list's picked folder row, else the
+// current folder. The recycle bin stands for the root. Null for any other focus.
+QTreeWidgetItem* frmMain::importTarget(int part, QWidget* focus) const {
+    QTreeWidgetItem* node = nullptr;
+    if (focus && focus == tree(part)) {
+        node = tree(part)->currentItem();
+        if (nodeKind(node) == NodeKind::Entry)
+            node = node->parent();
+    } else if (focus && list(part)->isAncestorOf(focus)) {
+        ItemList* l = list(part);
+        const QString key = l->rowKey(l->currentRow());
+        node = IsFolderKey(key) ? findNode(part, key) : currentFolder(part);
+    } else {
+        return nullptr;
+    }
+    if (!node || nodeKind(node) == NodeKind::RecycleBin)
+        node = tree(part)->topLevelItem(0);
+    return node;
+}
+
+} // namespace mw

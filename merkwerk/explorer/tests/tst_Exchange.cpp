@@ -1,0 +1,257 @@
+// Export and import from the explorer, driven by keys and mouse.
+#include "ExplorerFixture.h"
+#include "dialogs/tests/ModalScript.h"
+#include "exchange/frmExport_Sites.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace mw;
+using namespace mw::test;
+
+namespace {
+
+// The fixture's sites: alpha (protected "pw", holds "secret"), Beta holding Gamma and
+// "inside", zeta and Äther at the top. E-mail: Friends; Ann, Bob, Cem at the top.
+struct Exchange : Explorer {
+    using Explorer::Explorer;
+    QTemporaryDir out;
+
+    QString file(const QString& name) const { return out.filePath(name); }
+    QByteArray read(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Ctrl+E with the focus on from; step runs on the export window when one opens.
+    void exportFrom(QWidget* from, const std::function<void(frmExport_Sites*)>& step = {}) {
+        ModalScript script;
+        if (step)
+            script.then<frmExport_Sites>([&](frmExport_Sites* w) { step(w); });
+        script.start();
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(script.finished());
+        // As the window system does when the dialog has gone.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+    // No control of the window has the focus (the tab strip hands it on to the tree).
+    void exportWithoutFocus() {
+        if (QWidget* focus = w->focusWidget())
+            focus->clearFocus();
+        action("mnuExport")->trigger();
+    }
+    void importInto(QWidget* from, const QStringList& files) {
+        prompter.answerFiles(files);
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_I, Qt::ControlModifier);
+    }
+};
+
+QRadioButton* option(QWidget* w, int format) {
+    return w->findChild<QRadioButton*>(QStringLiteral("optSaveAsWhat_%1").arg(format));
+}
+
+void clickExport(QWidget* w) {
+    QTest::mouseClick(w->findChild<QPushButton*>("cmExport"), Qt::LeftButton);
+}
+
+} // namespace
+
+class tst_Exchange : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exportWindowKeepsTheFormatAndWrites();
+    void bookmarksNeedAFolderSelection();
+    void nothingToExportOrWrongControl();
+    void unwritableTargetSaysSo();
+    void mailExportWithTheFocusElsewhereTouchesNoFile();
+    void databaseExportImportedBackBelowTheTarget();
+    void importTargetFollowsTheFocus_data();
+    void importTargetFollowsTheFocus();
+    void shortcutsGoToTheCurrentFolderOrTheRoot();
+    void refusedFilesAreSaid();
+};
+
+void tst_Exchange::exportWindowKeepsTheFormatAndWrites() {
+    Exchange e;
+    e.ini.setExportAs(1);
+    e.clickNode(1, e.node(1, "Topic2"));
+    const QString path = e.file("beta.htm");
+    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+        QVERIFY(option(w, 1)->isChecked());
+        QTest::mouseClick(option(w, 2), Qt::LeftButton, {}, QPoint(5, option(w, 2)->height() / 2));
+        QCOMPARE(e.ini.ExportAs(), 2);
+        e.prompter.answerFile(path);
+        clickExport(w);
+        QVERIFY(!w->isVisible());
+    });
+    const QByteArray html = e.read(path);
+    QVERIFY(html.contains("<HTML>\r\n"));
+    QVERIFY(html.contains("Gamma"));   // the folder's content
+    QVERIFY(html.contains("inside"));  // ... its sites
+    QVERIFY(!html.contains(">Beta<")); // not the folder itself
+    QCOMPARE(e.prompter.last().title, e.texts.ResString(1030));
+}
+
+void tst_Exchange::bookmarksNeedAFolderSelection() {
+    Exchange e;
+    e.ini.setExportAs(4);
+    e.clickNode(1, e.node(1, "Site1"));
+    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+        QVERIFY(!option(w, 4)->isEnabled());
+        QVERIFY(option(w, 0)->isChecked());
+        w->reject();
+    });
+}
+
+void tst_Exchange::nothingToExportOrWrongControl() {
+    Exchange e;
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.exportWithoutFocus();
+    QCOMPARE(e.prompter.last().text, QStringLiteral("Wrong control!"));
+
+    e.clickNode(1, e.node(1, "Topic3")); // an empty folder
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.exportFrom(e.tree(1));
+    QCOMPARE(e.prompter.last().text, e.texts.ResString(28));
+    QCOMPARE(e.prompter.last().title, e.texts.ResString(29));
+    QVERIFY(e.prompter.allAnswersUsed());
+}
+
+void tst_Exchange::unwritableTargetSaysSo() {
+    Exchange e;
+    e.ini.setExportAs(1);
+    e.clickNode(1, e.node(1, "Topic2"));
+    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+        e.prompter.answerFile(e.file("missing/folder/list.txt"));
+        e.prompter.answerMessage(MsgAnswer::OK);
+        clickExport(w);
+        QCOMPARE(e.prompter.last().text, e.texts.ResString(66));
+        QCOMPARE(e.prompter.last().title, e.texts.ResString(60));
+        QVERIFY(w->isVisible()); // another place can be chosen
+        w->reject();
+    });
+}
+
+void tst_Exchange::mailExportWithTheFocusElsewhereTouchesNoFile() {
+    Exchange e;
+    QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
+    const QString path = e.file("mail.IDB");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("keep me");
+    old.close();
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.exportWithoutFocus();
+    QCOMPARE(e.prompter.last().text, QStringLiteral("Wrong Control !"));
+    QCOMPARE(e.read(path), QByteArray("keep me"));
+}
+
+// Beta exported from the tree (its content: Gamma and "inside") and read back into
+// the empty Gamma.
+void tst_Exchange::databaseExportImportedBackBelowTheTarget() {
+    Exchange e;
+    e.ini.setExportAs(0);
+    e.clickNode(1, e.node(1, "Topic2"));
+    const QString path = e.file("beta.IDB");
+    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+        e.prompter.answerFile(path);
+        clickExport(w);
+    });
+    QVERIFY(QFile::exists(path));
+    e.clickNode(1, e.node(1, "Topic3"));
+    e.importInto(e.tree(1), {path});
+    QCOMPARE(childTexts(e.node(1, "Topic3")), (QStringList{"Gamma", "inside"}));
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'inside'"), 2);
+    QCOMPARE(e.listNames(1), (QStringList{"Gamma", "inside"}));
+    QVERIFY(e.prompter.allAnswersUsed());
+}
+
+void tst_Exchange::importTargetFollowsTheFocus_data() {
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("row"); // picked in the list, or none for the tree
+    QTest::addColumn<QString>("target");
+    QTest::newRow("tree folder") << "Topic2"
+                                 << ""
+                                 << "Topic2";
+    QTest::newRow("tree site: its folder") << "Site3"
+                                           << ""
+                                           << "Topic2";
+    QTest::newRow("list folder row") << RootKey << "Topic2"
+                                     << "Topic2";
+    QTest::newRow("list site row: the current folder") << "Topic2"
+                                                       << "Site3"
+                                                       << "Topic2";
+    QTest::newRow("root") << RootKey << "" << RootKey;
+}
+
+void tst_Exchange::importTargetFollowsTheFocus() {
+    QFETCH(QString, node);
+    QFETCH(QString, row);
+    QFETCH(QString, target);
+    Exchange e;
+    // An export of zeta alone.
+    e.ini.setExportAs(0);
+    e.clickNode(1, e.node(1, "Site1"));
+    const QString path = e.file("zeta.IDB");
+    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+        e.prompter.answerFile(path);
+        clickExport(w);
+    });
+
+    e.clickNode(1, e.node(1, node));
+    QWidget* from = e.tree(1);
+    if (!row.isEmpty()) {
+        e.clickRow(1, e.list(1)->model()->findKey(row));
+        from = e.list(1)->currentView();
+    }
+    e.importInto(from, {path});
+    QCOMPARE(childTexts(e.node(1, target)).count("zeta"), target == RootKey ? 2 : 1);
+}
+
+void tst_Exchange::shortcutsGoToTheCurrentFolderOrTheRoot() {
+    Exchange e;
+    const QString path = e.file("Weather Today.URL"); // a blank in the name
+    QFile shortcut(path);
+    QVERIFY(shortcut.open(QIODevice::WriteOnly));
+    shortcut.write("[InternetShortcut]\r\nURL=https://weather.example/?a=1,2&b=%20\r\n");
+    shortcut.close();
+    e.clickNode(1, e.node(1, "Topic2"));
+    e.importInto(e.tree(1), {path});
+    QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'Weather Today'"), 2);
+    QCOMPARE(
+        e.db.connection().scalar("SELECT URL FROM Sites WHERE Name = 'Weather Today'").toString(),
+        QStringLiteral("https://weather.example/?a=1,2&b=%20"));
+    QVERIFY(childTexts(e.node(1, "Topic2")).contains("Weather Today"));
+
+    // With the recycle bin current in the site tree and the e-mail part shown, a
+    // shortcut still goes to the sites, at the root.
+    e.clickNode(1, e.node(1, RecycleKey));
+    QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
+    e.importInto(e.tree(2), {path});
+    QVERIFY(childTexts(e.tree(1)->topLevelItem(0)).contains("Weather Today"));
+}
+
+void tst_Exchange::refusedFilesAreSaid() {
+    Exchange e;
+    const QString notes = e.file("notes.txt");
+    const QString empty = e.file("Empty.URL");
+    for (const QString& path : {notes, empty}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Other]\r\nURL=x\r\n");
+    }
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.importInto(e.tree(1), {notes, empty});
+    QCOMPARE(e.prompter.prompts().size(), 3); // the file dialog, then one message per file
+    QCOMPARE(e.prompter.prompts().at(1).text, e.texts.ResString(19));
+    QCOMPARE(e.prompter.prompts().at(2).text, e.texts.ResString(67, empty));
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites"), 4);
+}
+
+QTEST_MAIN(tst_Exchange)
+#include "tst_Exchange.moc"

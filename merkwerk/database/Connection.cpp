@@ -134,6 +134,39 @@ bool Connection::missesPages(const QString& path) {
     }
 }
 
+Connection::OpenResult Connection::openForReading(const QString& path, const QString& password) {
+    close();
+    lastError_.clear();
+    lastCode_ = 0;
+    const QFileInfo existing(path);
+    if (existing.isFile() && !wholePages(existing.size())) {
+        lastCode_ = SQLITE_CORRUPT;
+        lastError_ = QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT));
+        return OpenResult::Damaged;
+    }
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    auto fail = [&](int code) {
+        lastCode_ = code;
+        lastError_ = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        close();
+        return OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    if (!password.isEmpty()) {
+        const QByteArray key = password.toUtf8();
+        rc = sqlite3_key(db_, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK)
+            return fail(rc);
+    }
+    sqlite3_busy_timeout(db_, 0);
+    // Reading the schema proves the key (or that the file needs none).
+    if (!runQuietly(db_, "SELECT count(*) FROM sqlite_master;", &rc))
+        return fail(rc);
+    registerCollation();
+    return OpenResult::Ok;
+}
+
 void Connection::registerCollation() {
     auto* collator = new QCollator(QLocale(QLocale::German, QLocale::Germany));
     collator->setCaseSensitivity(Qt::CaseInsensitive);

@@ -24,6 +24,10 @@ public:
     // database; Damaged: an existing empty file, one cut off mid-page, or one that the
     // key opens but whose content is broken. The file is never changed when it fails.
     OpenResult open(const QString& path, const QString& password, bool create);
+    // Opens a file only to read it (an import): read-only at the engine, keyed with
+    // password, or without a key when password is empty (a plain database). Ok,
+    // Damaged (not whole pages) or Failed (missing, locked, or not readable so).
+    OpenResult openForReading(const QString& path, const QString& password);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 

@@ -9,13 +9,10 @@
 #include "database/Transaction.h"
 #include "operations/PartTables.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <optional>
 #include <sqlite3.h>
@@ -193,69 +190,10 @@ private:
     std::vector<NodeItem> created_;
 };
 
-// A Connection always opens with a key, which a plain database does not take. Such a
-// file is read through an encrypted private copy: the engine's own export, from the
-// file into a temporary file under a random key, removed again afterwards.
-class PlainCopy {
-public:
-    PlainCopy() : file_(QDir::tempPath() + QStringLiteral("/merkwerk-import-XXXXXX")) {
-        quint32 words[4];
-        QRandomGenerator::system()->fillRange(words);
-        key_ = QString::fromLatin1(
-            QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
-    }
-    ~PlainCopy() { QFile::remove(file_.fileName() + QStringLiteral("-journal")); }
-    PlainCopy(const PlainCopy&) = delete;
-    PlainCopy& operator=(const PlainCopy&) = delete;
-
-    static void run(sqlite3* db, const QString& sql, const QVariantList& values = {}) {
-        Statement statement(db, sql);
-        statement.bindAll(values);
-        while (statement.step()) {
-        }
-    }
-
-    bool make(const QString& plain) {
-        if (!file_.open())
-            return false;
-        file_.close();
-        sqlite3* source = nullptr;
-        // Without a key; the export only reads the file it runs in.
-        const int rc = sqlite3_open_v2(QFile::encodeName(plain).constData(), &source,
-                                       SQLITE_OPEN_READWRITE, nullptr);
-        bool made = rc == SQLITE_OK;
-        try {
-            if (made) {
-                run(source, QStringLiteral("ATTACH DATABASE ? AS copy KEY ?"),
-                    {file_.fileName(), key_});
-                run(source, QStringLiteral("SELECT sqlcipher_export('copy')"));
-                run(source, QStringLiteral("DETACH DATABASE copy"));
-            }
-        } catch (const std::exception&) {
-            made = false;
-        }
-        sqlite3_close_v2(source);
-        return made;
-    }
-    QString path() const { return file_.fileName(); }
-    const QString& key() const { return key_; }
-
-private:
-    QTemporaryFile file_;
-    QString key_;
-};
-
-// The file as it is: with the key, or through a copy when it is a plain database.
-// Nothing is ever written to it.
-bool openForReading(Connection& file, PlainCopy& copy, const QString& path,
-                    const QString& password) {
-    Connection::OpenResult opened = file.open(path, password, false);
-    if (opened == Connection::OpenResult::Unencrypted)
-        opened = copy.make(path) ? file.open(copy.path(), copy.key(), false) : opened;
-    if (opened != Connection::OpenResult::Ok)
-        return false;
-    file.execute(QStringLiteral("PRAGMA query_only = ON"));
-    return true;
+// The file as it is, read-only: with the key, or without one for a plain database.
+bool openForReading(Connection& file, const QString& path, const QString& password) {
+    return file.openForReading(path, password) == Connection::OpenResult::Ok ||
+           file.openForReading(path, QString()) == Connection::OpenResult::Ok;
 }
 
 } // namespace
@@ -310,9 +248,8 @@ EntryImport::Outcome EntryImport::importDatabase(const QString& path, int part, 
                                                  const QString& password, OperationResult& result) {
     std::optional<FileTree> tree;
     {
-        PlainCopy copy;
         Connection file;
-        if (!openForReading(file, copy, path, password) || !Check_IDB(file, part))
+        if (!openForReading(file, path, password) || !Check_IDB(file, part))
             return Outcome::NotADatabase;
         tree.emplace(file, part);
     }

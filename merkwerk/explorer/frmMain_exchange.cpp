@@ -2,7 +2,6 @@
 #include "ItemList.h"
 #include "ItemListModel.h"
 #include "TreeNodes.h"
-#include "WaitCursor.h"
 #include "commands/TowerInput.h"
 #include "database/ListQueries.h"
 #include "database/ProgramDatabase.h"
@@ -13,6 +12,7 @@
 #include "platform/Prompter.h"
 #include "shell/core/ErrorReporter.h"
 #include "shell/settings/CIni.h"
+#include "shell/window/WaitCursor.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/Texts.h"
 

@@ -3,7 +3,6 @@
 // it reports, or is read again when the command failed.
 #include "ItemList.h"
 #include "TreeNodes.h"
-#include "WaitCursor.h"
 #include "commands/CommandSurface.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
@@ -12,6 +11,7 @@
 #include "operations/EntryPaste.h"
 #include "platform/Prompter.h"
 #include "shell/core/ErrorReporter.h"
+#include "shell/window/WaitCursor.h"
 #include "texts/Texts.h"
 
 #include <QAction>

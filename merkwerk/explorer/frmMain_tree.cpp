@@ -5,13 +5,13 @@
 #include "ItemListModel.h"
 #include "NameEditDelegate.h"
 #include "TreeNodes.h"
-#include "WaitCursor.h"
 #include "commands/InfoBar.h"
 #include "database/FieldAccess.h"
 #include "database/FolderSnapshot.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
 #include "shell/core/ErrorReporter.h"
+#include "shell/window/WaitCursor.h"
 #include "texts/Texts.h"
 
 #include <QApplication>

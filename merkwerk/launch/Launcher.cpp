@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 #include "shell/core/ErrorReporter.h"
+#include "shell/window/WaitCursor.h"
 #include "texts/Texts.h"
 
 #include <QApplication>
@@ -23,14 +24,6 @@ const QString kEmailPrefix = QStringLiteral("Email");
 
 // The hourglass while the entry is looked up; messages and prompts keep the normal
 // pointer.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // The number of a key such as "Site12"; 0 for anything else.
 qint64 keyNumber(const QString& key, const QString& prefix) {
     if (!key.startsWith(prefix))
@@ -90,7 +83,7 @@ void Launcher::launchEntry(const ProgramSide& side, const QString& key, const En
     s_.reporter.guard(procedure, [&] {
         std::optional<Entry> entry;
         {
-            BusyCursor busy;
+            WaitCursor busy;
             entry = findEntry(s_.db, from.table, keyNumber(key, from.prefix),
                               QLatin1String(from.addressField), QLatin1String(from.programField));
         }

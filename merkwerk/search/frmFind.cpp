@@ -9,6 +9,7 @@
 #include "shell/captions/ListViewStyles.h"
 #include "shell/core/ErrorReporter.h"
 #include "shell/settings/CIni.h"
+#include "shell/window/WaitCursor.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/HelpBook.h"
 #include "texts/Texts.h"
@@ -51,12 +52,6 @@ constexpr int kHelpTopic = 201;
 constexpr int imgContact = 1;
 constexpr int imgFolder = 2;
 constexpr int imgSite = 9;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

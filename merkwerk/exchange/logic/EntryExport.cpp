@@ -99,17 +99,6 @@ private:
     QString temporary_;
 };
 
-QString insertSql(const QString& table, const QString& link, const QStringList& columns) {
-    QString names = TableCatalog::QuoteName(link) + QStringLiteral(", \"Name\"");
-    QString marks = QStringLiteral("?, ?");
-    for (const QString& column : columns) {
-        names += QStringLiteral(", ") + TableCatalog::QuoteName(column);
-        marks += QStringLiteral(", ?");
-    }
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
-           QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
-}
-
 qint64 insertRow(Connection& db, Statement& insert, qint64 link, const ExportRow& row) {
     insert.reset();
     insert.bind(1, QVariant::fromValue(link));
@@ -130,10 +119,11 @@ void fillDatabase(Connection& out, int part, const ExportTree& tree) {
     TableCatalog::CreateTable(out, schema[entryTable]);
     TableCatalog::CreateTable(out, schema[folderTable]);
     Statement folderInsert(out.handle(),
-                           insertSql(TableCatalog::QuoteName(schema[folderTable].Name),
-                                     QStringLiteral("Parent"), c.folder));
-    Statement entryInsert(out.handle(), insertSql(TableCatalog::QuoteName(schema[entryTable].Name),
-                                                  QStringLiteral("Folder"), c.entry));
+                           ExchangeInsertSql(TableCatalog::QuoteName(schema[folderTable].Name),
+                                             QStringLiteral("Parent"), c.folder));
+    Statement entryInsert(out.handle(),
+                          ExchangeInsertSql(TableCatalog::QuoteName(schema[entryTable].Name),
+                                            QStringLiteral("Folder"), c.entry));
     for (const ExportRow& entry : tree.entries())
         insertRow(out, entryInsert, 0, entry);
     std::vector<qint64> made;

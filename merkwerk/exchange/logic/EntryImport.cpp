@@ -36,17 +36,6 @@ qint64 existingFolder(Connection& db, const PartTables& t, qint64 folder) {
     return found.isValid() ? folder : 0;
 }
 
-QString insertSql(const QString& table, const QString& link, const QStringList& columns) {
-    QString names = TableCatalog::QuoteName(link) + QStringLiteral(", \"Name\"");
-    QString marks = QStringLiteral("?, ?");
-    for (const QString& column : columns) {
-        names += QStringLiteral(", ") + TableCatalog::QuoteName(column);
-        marks += QStringLiteral(", ?");
-    }
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
-           QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
-}
-
 // A row of the file, its texts cut to the program's columns.
 struct FileRow {
     qint64 index = 0;
@@ -120,11 +109,11 @@ public:
           passwordAt_(ExchangeColumns::of(part).entry.indexOf(QStringLiteral("Password"))),
           folderPasswordAt_(ExchangeColumns::of(part).folder.indexOf(QStringLiteral("Password"))),
           insertFolder_(db.handle(),
-                        insertSql(PartTables::of(part).folders, QStringLiteral("Parent"),
-                                  ExchangeColumns::of(part).folder)),
+                        ExchangeInsertSql(PartTables::of(part).folders, QStringLiteral("Parent"),
+                                          ExchangeColumns::of(part).folder)),
           insertEntry_(db.handle(),
-                       insertSql(PartTables::of(part).entries, QStringLiteral("Folder"),
-                                 ExchangeColumns::of(part).entry)) {}
+                       ExchangeInsertSql(PartTables::of(part).entries, QStringLiteral("Folder"),
+                                         ExchangeColumns::of(part).entry)) {}
 
     std::vector<NodeItem> run(qint64 target) {
         for (const FileRow& folder : tree_.folders(0))

@@ -1,5 +1,6 @@
 #include "ExchangeColumns.h"
 
+#include "database/TableCatalog.h"
 #include "database/TableDefinition.h"
 
 namespace mw {
@@ -46,6 +47,17 @@ const ExchangeColumns& ExchangeColumns::of(int part) {
               QStringLiteral("Birthday"), QStringLiteral("Homepage"), QStringLiteral("Telephone"),
               QStringLiteral("Fax"), QStringLiteral("Comment")});
     return part == 2 ? mail : sites;
+}
+
+QString ExchangeInsertSql(const QString& table, const QString& link, const QStringList& columns) {
+    QString names = TableCatalog::QuoteName(link) + QStringLiteral(", \"Name\"");
+    QString marks = QStringLiteral("?, ?");
+    for (const QString& column : columns) {
+        names += QStringLiteral(", ") + TableCatalog::QuoteName(column);
+        marks += QStringLiteral(", ?");
+    }
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
+           QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
 }
 
 } // namespace mw

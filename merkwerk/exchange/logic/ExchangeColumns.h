@@ -21,4 +21,8 @@ struct ExchangeColumns {
     static const ExchangeColumns& of(int part);
 };
 
+// "INSERT INTO table (link, "Name", columns...) VALUES (?, ?, ...)": the link and the
+// name first, then the columns in order; table is quoted already.
+QString ExchangeInsertSql(const QString& table, const QString& link, const QStringList& columns);
+
 } // namespace mw

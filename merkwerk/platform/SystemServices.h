@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include "Clock.h"
 #include "Desktop.h"
 #include "SystemInfo.h"
 #include "Terminator.h"
@@ -29,6 +30,12 @@ class LinuxSystemInfo : public SystemInfo {
 public:
     PlatformVersion platformVersion() override;
     std::optional<DiskGeometry> diskGeometry(const QString& root) override;
+};
+
+// The system's local date.
+class SystemClock : public Clock {
+public:
+    QDate today() override { return QDate::currentDate(); }
 };
 
 // Leaves the process at once: nothing is saved, nothing is closed.

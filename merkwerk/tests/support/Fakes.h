@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/SystemInfo.h"
 #include "platform/Terminator.h"
@@ -42,6 +43,13 @@ public:
     bool canOpen = true;
     bool canStart = true;
     int beeps = 0;
+};
+
+// A clock standing on one day.
+class FakeClock : public Clock {
+public:
+    QDate today() override { return date; }
+    QDate date{2026, 12, 24};
 };
 
 class FakeSystemInfo : public SystemInfo {

@@ -4,6 +4,7 @@
 #include "explorer/ExplorerKeys.h"
 #include "explorer/ItemList.h"
 #include "explorer/frmMain.h"
+#include "platform/SystemServices.h"
 #include "shell/settings/CIni.h"
 #include "shell/startup/MerkwerkApp.h"
 
@@ -33,12 +34,14 @@ Figures measure(const QString& folder) {
     mw::bench::PlentySystem system;
     mw::bench::ExitTerminator terminator;
     mw::bench::QuietDesktop desktop;
+    mw::SystemClock clock;
     std::vector<double> startups, lists;
     int rows = 0;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
-        mw::MerkwerkApp app({prompter, system, terminator, desktop}, folder, "bench-password");
+        mw::MerkwerkApp app({prompter, system, terminator, desktop, clock}, folder,
+                            "bench-password");
         app.Main();
         QApplication::processEvents();
         startups.push_back(timer.nsecsElapsed() / 1e6);

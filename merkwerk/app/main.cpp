@@ -33,7 +33,8 @@ int main(int argc, char* argv[]) {
     mw::LinuxSystemInfo system;
     mw::ProcessTerminator terminator;
     mw::SystemDesktop desktop(userMask);
-    mw::MerkwerkApp merkwerk({prompter, system, terminator, desktop}, dataFolder,
+    mw::SystemClock clock;
+    mw::MerkwerkApp merkwerk({prompter, system, terminator, desktop, clock}, dataFolder,
                              mw::DatabasePassword());
     QObject::connect(&merkwerk, &mw::MerkwerkApp::finished, &app, &QApplication::quit);
     merkwerk.Main();

@@ -102,7 +102,7 @@ void frmBirthDays::Form_Load(QDate today) {
     s_.reporter.guard(name, [&] {
         if (s_.applyCaptions)
             s_.applyCaptions(this);
-        setFixedSize(sizeHint().expandedTo(kDesignSize));
+        setFixedSize(minimumSizeHint().expandedTo(kDesignSize));
         CenterForm(this);
     });
 }

@@ -149,6 +149,9 @@ public:
     void relabelFolderRows(int part, const QString& folderText) override;
     QAction* toolbarButton(int index) override;
 
+    // The list styles of the settings, to both item lists.
+    void applyListStyles();
+
     CommandSurface* commands() const { return surface_; }
     InfoBar* infoBar() const { return info_; }
 
@@ -162,6 +165,8 @@ signals:
     void emailProgramsRequested();
     void gotoUrlRequested();
     void sendMailRequested();
+    void birthDaysRequested();
+    void optionsRequested();
     // Control_Tower has set the command state anew.
     void commandStateChanged();
 
@@ -178,7 +183,6 @@ private:
     QWidget* buildPart(int part);
     void connectSettings();
     void applyActivePart(int part);
-    void applyListStyles();
     void applyHeaderImages();
     void applySplitFactor();
 

@@ -112,6 +112,8 @@ void frmMain::bindCommands() {
     bindRequest(QStringLiteral("mnuEmailPrograms"), &frmMain::emailProgramsRequested);
     bindRequest(QStringLiteral("mnuGotoURL"), &frmMain::gotoUrlRequested);
     bindRequest(QStringLiteral("mnuSendMail"), &frmMain::sendMailRequested);
+    bindRequest(QStringLiteral("mnuBirthDays"), &frmMain::birthDaysRequested);
+    bindRequest(QStringLiteral("mnuOptions"), &frmMain::optionsRequested);
 
     // New and Properties: the part's own kinds.
     c.bind(QStringLiteral("mnuFILENEW_Folder"), this,

@@ -1,9 +1,12 @@
 #include "MerkwerkApp.h"
 
+#include "birthdays/frmBirthDays.h"
 #include "database/ProgramDatabase.h"
 #include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
 #include "launch/Launcher.h"
+#include "options/frmOptions.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 #include "shell/captions/CaptionWriter.h"
@@ -20,6 +23,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 
 namespace mw {
 
@@ -38,6 +42,7 @@ MerkwerkApp::MerkwerkApp(Platform platform, QString dataFolder, QString database
 MerkwerkApp::~MerkwerkApp() {
     help_.reset();
     main_.reset();
+    services_.reset();
     info_.reset();
 }
 
@@ -89,6 +94,49 @@ void MerkwerkApp::Main() {
         if (folderRestricted_ && main_)
             main_->infoBar()->addNotice(texts_->ResString(kTextFolderRestricted));
     });
+    // The report waits for the program's own loop, so the explorer is whole and
+    // reachable (a second start, the end from outside) while it shows.
+    if (main_ && ini_->ReportBirthdays())
+        QTimer::singleShot(0, this, &MerkwerkApp::birthdaysAtStart);
+}
+
+// Loaded to look for today's birthdays; shown only when it found some.
+void MerkwerkApp::birthdaysAtStart() {
+    if (!main_ || shutDown_ || !ini_->ReportBirthdays())
+        return;
+    reporter_->guard(QStringLiteral("Main"), [&] {
+        frmBirthDays report(*services_, p_.clock.today(), main_.get());
+        if (report.rowCount() == 0)
+            return;
+        AlwaysOnTop(main_.get(), false, ini_->AlwaysOnTop());
+        report.exec();
+    });
+    if (main_)
+        AlwaysOnTop(main_.get(), true, ini_->AlwaysOnTop());
+}
+
+void MerkwerkApp::showBirthDays() {
+    reporter_->guard(QStringLiteral("frmMain.mnuBirthDays_Click"), [&] {
+        frmBirthDays report(*services_, p_.clock.today(), main_.get());
+        report.exec();
+    });
+    AlwaysOnTop(main_.get(), true, ini_->AlwaysOnTop());
+}
+
+void MerkwerkApp::showOptions() {
+    reporter_->guard(QStringLiteral("frmMain.mnuOptions_Click"), [&] {
+        frmOptions options(*services_, main_.get());
+        options.exec();
+    });
+    main_->applyListStyles();
+    AlwaysOnTop(main_.get(), true, ini_->AlwaysOnTop());
+}
+
+// The explorer relabels itself; every other window that is open follows here.
+void MerkwerkApp::relabelOpenWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != main_.get() && window->isVisible())
+            captions_->ApplyCaptions(window);
 }
 
 void MerkwerkApp::Init() {
@@ -108,12 +156,20 @@ void MerkwerkApp::Init() {
         [this](QWidget* window) { captions_->ApplyCaptions(window); },
         [this](int request, int contextId) { help_->ShowHelp(HelpRequest(request), contextId); },
         [this](bool modal) { showAbout(modal); }};
+    services_ = std::make_unique<WindowServices>(services);
     main_ = std::make_unique<frmMain>(services);
     connectLauncher(services);
+    connect(main_.get(), &frmMain::birthDaysRequested, this, &MerkwerkApp::showBirthDays);
+    connect(main_.get(), &frmMain::optionsRequested, this, &MerkwerkApp::showOptions);
+    connect(ini_.get(), &CIni::languageChanged, this, &MerkwerkApp::relabelOpenWindows);
     captions_->setMainHooks(main_.get());
     connect(main_.get(), &frmMain::closing, this, &MerkwerkApp::ShutDown);
-    connect(ini_.get(), &CIni::alwaysOnTopChanged, main_.get(),
-            [this](bool on) { AlwaysOnTop(main_.get(), true, on); });
+    // Changed in the options: the explorer takes it when the dialog has closed, so
+    // it never covers the dialog.
+    connect(ini_.get(), &CIni::alwaysOnTopChanged, main_.get(), [this](bool on) {
+        if (!QApplication::activeModalWidget())
+            AlwaysOnTop(main_.get(), true, on);
+    });
     main_->Init();
     captions_->ApplyCaptions(main_.get());
 }

@@ -9,6 +9,7 @@ namespace mw {
 
 class CaptionWriter;
 class CIni;
+class Clock;
 class HelpDesk;
 class Launcher;
 struct WindowServices;
@@ -34,6 +35,7 @@ public:
         SystemInfo& system;
         Terminator& terminator;
         Desktop& desktop;
+        Clock& clock;
     };
 
     MerkwerkApp(Platform platform, QString dataFolder, QString databasePassword);
@@ -54,6 +56,9 @@ public:
     HelpDesk& help() const { return *help_; }
     bool SplashActive() const;
     void showAbout(bool modal);
+    // The birthday report and the options, modal over the explorer.
+    void showBirthDays();
+    void showOptions();
 
 signals:
     void finished();
@@ -62,6 +67,8 @@ private:
     void Init();
     void connectLauncher(const WindowServices& services);
     void followLanguage(int language);
+    void birthdaysAtStart();
+    void relabelOpenWindows();
 
     Platform p_;
     QString dataFolder_;
@@ -75,6 +82,7 @@ private:
     std::unique_ptr<ProgramDatabase> db_;
     std::unique_ptr<frmInfo> info_;
     std::unique_ptr<frmMain> main_;
+    std::unique_ptr<WindowServices> services_;
     Launcher* launcher_ = nullptr; // owned by the explorer window
     bool shutDown_ = false;
     bool folderRestricted_ = false; // said on the information line once the window shows

@@ -1,8 +1,13 @@
+#include "birthdays/frmBirthDays.h"
+#include "database/Connection.h"
 #include "database/ProgramDatabase.h"
+#include "dialogs/tests/ModalScript.h"
 #include "explorer/ItemList.h"
 #include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
+#include "options/frmOptions.h"
 #include "platform/InstanceGuard.h"
+#include "shell/captions/ListViewStyles.h"
 #include "shell/core/tests/DiskFaults.h"
 #include "shell/settings/CIni.h"
 #include "shell/startup/MerkwerkApp.h"
@@ -10,9 +15,15 @@
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -34,6 +45,10 @@ private slots:
     void splashIgnoresClosingGestures();
     void wrongPasswordEndsBeforeTheWindow();
     void languageSwitchRelabelsTheWindow();
+    void birthdaysAtStart_data();
+    void birthdaysAtStart();
+    void birthdaysFromTheMenu();
+    void optionsChangeTheExplorer();
 };
 
 struct Harness {
@@ -42,11 +57,13 @@ struct Harness {
     FakeSystemInfo system;
     FakeTerminator terminator;
     FakeDesktop desktop;
+    FakeClock clock;
     std::unique_ptr<MerkwerkApp> app;
 
     MerkwerkApp& start(const QString& password = QStringLiteral("pw")) {
         app = std::make_unique<MerkwerkApp>(
-            MerkwerkApp::Platform{prompter, system, terminator, desktop}, dir.path(), password);
+            MerkwerkApp::Platform{prompter, system, terminator, desktop, clock}, dir.path(),
+            password);
         app->Main();
         return *app;
     }
@@ -196,6 +213,118 @@ void tst_Startup::languageSwitchRelabelsTheWindow() {
     app.settings().setLanguage(1);
     QCOMPARE(file->title(), QStringLiteral("&File"));
     QCOMPARE(tvGroups->topLevelItem(1)->text(0), QStringLiteral("Recycle Bin"));
+    w->close();
+}
+
+void tst_Startup::birthdaysAtStart_data() {
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<QString>("birthday");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("someone born today") << true << "24.12.1970" << true;
+    QTest::newRow("nobody born today") << true << "25.12.1970" << false;
+    QTest::newRow("not asked for") << false << "24.12.1970" << false;
+}
+
+void tst_Startup::birthdaysAtStart() {
+    QFETCH(bool, report);
+    QFETCH(QString, birthday);
+    QFETCH(bool, shown);
+    Harness h;
+    h.start();
+    h.app->database().connection().execute(
+        QStringLiteral("INSERT INTO Emails (Folder, Name, Birthday) VALUES (0, 'Ann', ?)"),
+        {birthday});
+    h.app->settings().setReportBirthdays(report);
+    h.app->mainWindow()->close(); // the setting reaches the file
+    h.app.reset();
+
+    ModalScript script;
+    QStringList listed;
+    if (shown)
+        script.then<frmBirthDays>([&](frmBirthDays* w) {
+            for (int i = 0; i < w->rowCount(); ++i)
+                listed << w->findChild<QListWidget*>("lvNames")->item(i)->text();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+    else
+        script.never<frmBirthDays>();
+    script.start();
+    MerkwerkApp& app = h.start();
+    QVERIFY(app.mainWindow()->isVisible());
+    // The report comes once the program's loop runs.
+    QTRY_COMPARE_WITH_TIMEOUT(script.ran(), shown ? 1 : 0, 2000);
+    if (!shown)
+        QTest::qWait(200); // long enough for a report that should not come
+    QCOMPARE(listed, shown ? QStringList{"Ann"} : QStringList{});
+    QVERIFY(app.mainWindow()->isVisible());
+    QVERIFY(h.prompter.prompts().isEmpty());
+    app.mainWindow()->close();
+}
+
+void tst_Startup::birthdaysFromTheMenu() {
+    Harness h;
+    MerkwerkApp& app = h.start();
+    app.database().connection().execute(
+        QStringLiteral("INSERT INTO Emails (Folder, Name, Birthday, Email) VALUES "
+                       "(0, 'Ann', '24.12.1970', 'ann@example.org'), (0, 'Bob', '01.01.1990', "
+                       "'bob@example.org')"));
+    frmMain* w = app.mainWindow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    ModalScript script;
+    script.then<frmBirthDays>([&](frmBirthDays* report) {
+        QCOMPARE(report->rowCount(), 1);
+        QTest::mouseClick(report->findChild<QPushButton*>("cmMailTo"), Qt::LeftButton);
+        QTest::mouseClick(report->findChild<QPushButton*>("cmOK"), Qt::LeftButton);
+    });
+    script.start();
+    QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(script.finished());
+    QCOMPARE(h.desktop.opened, QStringList{"mailto:ann@example.org"});
+    QVERIFY(w->isVisible());
+    w->close();
+}
+
+// The options write the settings at once; the explorer follows: the language and
+// the title while the dialog is open, the list styles when it has closed.
+void tst_Startup::optionsChangeTheExplorer() {
+    Harness h;
+    MerkwerkApp& app = h.start();
+    frmMain* w = app.mainWindow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* file = w->findChild<QMenu*>("hmnuFile");
+    QAbstractItemView* details = nullptr;
+    for (auto* view : w->findChild<QWidget*>("lvSites")->findChildren<QAbstractItemView*>())
+        details = view->property(kGridLinesProperty).isValid() ? view : details;
+    QVERIFY(details);
+    QVERIFY(!details->property(kGridLinesProperty).toBool());
+
+    // On the box itself: a check box stretched by its layout takes clicks on its box
+    // and text only.
+    auto tick = [](QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    };
+    ModalScript script;
+    script.then<frmOptions>([&](frmOptions* options) {
+        QTest::mouseClick(options->findChild<QRadioButton*>("optLanguage_2"), Qt::LeftButton);
+        QCOMPARE(file->title(), QStringLiteral("&Datei"));
+        QCOMPARE(options->windowTitle(), QStringLiteral("Optionen"));
+        QCOMPARE(options->findChild<QGroupBox*>("fraGeneral")->title(),
+                 QStringLiteral("&Allgemeines"));
+        tick(options->findChild<QCheckBox*>("chkFullPath"));
+        tick(options->findChild<QCheckBox*>("chkGridLines"));
+        QTest::keyClick(options, Qt::Key_Escape);
+    });
+    script.start();
+    QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(script.finished());
+    QCOMPARE(app.settings().Language(), 2);
+    QVERIFY(app.settings().FullPath());
+    QVERIFY(app.settings().GridLines());
+    QVERIFY(details->property(kGridLinesProperty).toBool());
+    QVERIFY(w->isVisible());
+    QVERIFY(h.prompter.prompts().isEmpty());
     w->close();
 }
 

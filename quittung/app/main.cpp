@@ -1,23 +1,25 @@
+#include "Program.h"
 #include "QtPrinter.h"
 #include "QtPrompter.h"
-#include "Quitt.h"
-#include "SplashWindow.h"
 #include "SystemServices.h"
+#include "TerminationSignal.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace {
 
 QString dataFolder(const QCommandLineParser& parser) {
-    if (parser.isSet(QStringLiteral("data-dir"))) return parser.value(QStringLiteral("data-dir"));
+    if (parser.isSet(QStringLiteral("data-dir")))
+        return parser.value(QStringLiteral("data-dir"));
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty()) base = QDir::home().filePath(QStringLiteral(".local/share"));
+    if (base.isEmpty())
+        base = QDir::home().filePath(QStringLiteral(".local/share"));
     return QDir(base).filePath(QStringLiteral("quittung"));
 }
 
@@ -30,7 +32,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("4.1"));
     // A German program: the toolkit's own dialogs and buttons speak German too.
     QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts.load(QStringLiteral("qtbase_de"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
     QCommandLineParser parser;
@@ -58,12 +61,11 @@ int main(int argc, char* argv[]) {
     QtPrinter printer;
     const Services services{prompter, clock, beeper, printer};
 
-    auto* splash = new SplashWindow([services] {
-        auto* quitt = new Quitt(services, SettingsDir(QStringLiteral(".")));
-        QObject::connect(quitt, &Quitt::programEnded, qApp, [] { QApplication::exit(0); });
-        quitt->startUp();
-        quitt->show();
-    });
-    splash->show();
+    Program program(services, SettingsDir(QStringLiteral(".")));
+    QObject::connect(&program, &Program::ended, &app, [] { QApplication::exit(0); });
+    // Log-off and kill end the program the ordinary way, as ENDE does.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::requested, &program, &Program::requestEnd);
+    program.start();
     return app.exec();
 }

@@ -1,0 +1,134 @@
+#include "FakeServices.h"
+#include "FolderFiles.h"
+#include "Program.h"
+#include "QtPrompter.h"
+#include "Quitt.h"
+#include "TerminationSignal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+
+// The whole program in its own event loop, with the real message boxes: the windows
+// that hide the form must leave it running, and an end from outside closes the form.
+class TestProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void hidingTheFormNeverEndsTheProgram_data();
+    void hidingTheFormNeverEndsTheProgram();
+    void terminationClosesTheFormOrdinarily_data();
+    void terminationClosesTheFormOrdinarily();
+};
+
+namespace {
+
+struct Run {
+    QTemporaryDir dir;
+    QtPrompter prompter;
+    FakeClock clock;
+    FakeBeeper beeper;
+    PdfOnlyPrinter printer;
+    std::unique_ptr<Program> program;
+
+    Run() {
+        PutFile(QDir(dir.path()).filePath(QStringLiteral("erst.dat")), {});
+        printer.fonts = {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")};
+        program = std::make_unique<Program>(Services{prompter, clock, beeper, printer},
+                                            SettingsDir(dir.path()));
+    }
+    ~Run() {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != program->form() && !w->parentWidget())
+                windows << w;
+        program.reset(); // the form and the dialogs it owns
+        qDeleteAll(windows);
+    }
+};
+
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+void TestProgram::hidingTheFormNeverEndsTheProgram_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("messages"); // real message boxes closed on the way
+    QTest::newRow("printer font") << "schrifti"
+                                  << "Form9" << 1;
+    QTest::newRow("own data") << "anwender"
+                              << "Form6" << 0;
+}
+
+void TestProgram::hidingTheFormNeverEndsTheProgram() {
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(int, messages);
+    Run run;
+    run.program->start(false);
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    Quitt* form = run.program->form();
+    auto* payer = form->findChild<QComboBox*>(QStringLiteral("Combo3"));
+    payer->setEditText(QStringLiteral("Müller")); // the receipt being typed
+
+    QObject scope; // its timers die with the test, whatever happens
+    int closed = 0;
+    QTimer boxes(&scope);
+    connect(&boxes, &QTimer::timeout, &scope, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++closed;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    boxes.start(20);
+    QTimer::singleShot(0, &scope, [&] { form->findChild<QAction*>(command)->trigger(); });
+    QTimer::singleShot(600, &scope, [&] {
+        QVERIFY(!form->isVisible());
+        if (QWidget* dialog = shownWindow(window))
+            dialog->close(); // as its frame's close button does
+        QTimer::singleShot(300, &scope, [] { QApplication::exit(42); });
+    });
+    QTimer::singleShot(10000, &scope, [] { QApplication::exit(99); });
+
+    QCOMPARE(QApplication::exec(), 42);
+    QCOMPARE(closed, messages);
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(form->isVisible());
+    QCOMPARE(payer->currentText(), QStringLiteral("Müller"));
+}
+
+void TestProgram::terminationClosesTheFormOrdinarily_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP (log-off)") << SIGHUP;
+}
+
+void TestProgram::terminationClosesTheFormOrdinarily() {
+    QFETCH(int, signal);
+    Run run;
+    TerminationSignal termination;
+    connect(&termination, &TerminationSignal::requested, run.program.get(), &Program::requestEnd);
+    connect(run.program.get(), &Program::ended, [] { QApplication::exit(7); });
+    run.program->start(false);
+    const QPointer<Quitt> form = run.program->form();
+    QObject scope;
+    QTimer::singleShot(0, &scope, [signal] { ::raise(signal); });
+    QTimer::singleShot(5000, &scope, [] { QApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 7);
+    QVERIFY(!form || !form->isVisible());
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"

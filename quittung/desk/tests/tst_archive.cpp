@@ -4,6 +4,34 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// While it lives, every write past the first `bytes` bytes of a file fails the way a
+// write to a full disk does: in the kernel, on any machine, without privileges.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int);
+};
+
+} // namespace
 
 class TestArchive : public QObject {
     Q_OBJECT
@@ -17,6 +45,8 @@ private slots:
     void saveRefusals();
     void listsGrowOnlyByNewEntries();
     void listFailureStillKeepsReceipt();
+    void fullDiskLeavesEveryFileWhole_data();
+    void fullDiskLeavesEveryFileWhole();
     void searchFindsEveryMatchingLine();
     void loadAndDamagedFile();
     void deleteRemovesFile();
@@ -87,6 +117,47 @@ void TestArchive::listsGrowOnlyByNewEntries() {
     QCOMPARE(m_dir.readLines("von.dat").value(), (QStringList{"Müller, Hans", "Schulz"}));
     QVERIFY(archive.addToList("fuer.dat", ""));
     QVERIFY(!m_dir.exists("fuer.dat"));
+}
+
+void TestArchive::fullDiskLeavesEveryFileWhole_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("receiptSaved");
+    QTest::newRow("receipt file") << 40 << int(ReceiptArchive::SaveResult::WriteFailed) << false;
+    QTest::newRow("payer list, mid-line")
+        << 100 << int(ReceiptArchive::SaveResult::SavedButSettings) << true;
+}
+
+// The disk fills while saving: what was written before stays as it was, nothing is left
+// empty or cut, and the caller hears of it.
+void TestArchive::fullDiskLeavesEveryFileWhole() {
+    QFETCH(int, limit);
+    QFETCH(int, result);
+    QFETCH(bool, receiptSaved);
+    const QByteArray number = "41\r\n";
+    const QByteArray payers = QByteArray("Alter Kunde 1234567890\r\n").repeated(4); // 96 bytes
+    QVERIFY(m_dir.writeRaw("nummer.dat", QString::fromLatin1(number)));
+    QVERIFY(m_dir.writeRaw("von.dat", QString::fromLatin1(payers)));
+    QString error;
+    {
+        FileSizeLimit full{rlim_t(limit)};
+        QCOMPARE(int(ReceiptArchive(m_dir).save(receipt("42"), &error)), result);
+    }
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(bytesOf("von.dat"), payers);
+    QCOMPARE(QFile::exists(QDir(m_tmp->path()).filePath("42.num")), receiptSaved);
+    if (receiptSaved) {
+        QCOMPARE(bytesOf("42.num").count("\r\n"), ReceiptArchive::ReceiptLines);
+        QCOMPARE(bytesOf("nummer.dat"), QByteArray("42\r\n"));
+    } else {
+        QCOMPARE(bytesOf("nummer.dat"), number);
+    }
+    // No temporary file left behind either.
+    QStringList expected{"nummer.dat", "von.dat"};
+    if (receiptSaved)
+        expected << "42.num";
+    expected.sort();
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 void TestArchive::listFailureStillKeepsReceipt() {

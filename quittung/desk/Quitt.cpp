@@ -39,6 +39,16 @@ QLineEdit* amountBox(const QString& name, bool locked) {
     return box;
 }
 
+// A field whose text is what was typed: the list only offers, it never completes or
+// replaces ("1" must not become "16", "Ze" not "Zeta").
+QComboBox* editableCombo(const QString& name) {
+    auto* combo = named(new QComboBox, name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    return combo;
+}
+
 QGroupBox* frame(const QString& name, const QString& caption, QWidget* content) {
     auto* box = named(new QGroupBox(caption), name);
     auto* layout = new QHBoxLayout(box);
@@ -81,9 +91,7 @@ QString Quitt::windowTitleText() {
 }
 
 void Quitt::createControls() {
-    Combo1_ = named(new QComboBox, QStringLiteral("Combo1"));
-    Combo1_->setEditable(true);
-    Combo1_->setInsertPolicy(QComboBox::NoInsert);
+    Combo1_ = editableCombo(QStringLiteral("Combo1"));
     Combo1_->setFont(QFont(font().family(), 24));
     Combo1_->setEditText(QStringLiteral("Quittung"));
     Combo1_->setToolTip(QStringLiteral("Oben im Menü fest änderbar"));
@@ -100,23 +108,17 @@ void Quitt::createControls() {
     Text3_ = amountBox(QStringLiteral("Text3"), true);
     Text4_ = amountBox(QStringLiteral("Text4"), true);
     Text5_ = amountBox(QStringLiteral("Text5"), true);
-    Combo2_ = named(new QComboBox, QStringLiteral("Combo2"));
-    Combo2_->setEditable(true);
-    Combo2_->setInsertPolicy(QComboBox::NoInsert);
+    Combo2_ = editableCombo(QStringLiteral("Combo2"));
     Combo2_->setEditText(QStringLiteral("16"));
     Combo2_->setToolTip(QStringLiteral("Aktueller Mwst-Satz - Fest änderbar oben im Menü"));
     Combo2_->setMaximumWidth(70);
 
     Text9_ = named(new QLineEdit, QStringLiteral("Text9"));
     const QString listTip = QStringLiteral("Sie können mit den Pfeiltasten nach unten scrollen");
-    for (QComboBox** combo : {&Combo3_, &Combo4_}) {
-        *combo = new QComboBox;
-        (*combo)->setEditable(true);
-        (*combo)->setInsertPolicy(QComboBox::NoInsert);
-        (*combo)->setToolTip(listTip);
-    }
-    Combo3_->setObjectName(QStringLiteral("Combo3"));
-    Combo4_->setObjectName(QStringLiteral("Combo4"));
+    Combo3_ = editableCombo(QStringLiteral("Combo3"));
+    Combo4_ = editableCombo(QStringLiteral("Combo4"));
+    for (QComboBox* combo : {Combo3_, Combo4_})
+        combo->setToolTip(listTip);
     Text10_ = named(new QLineEdit, QStringLiteral("Text10"));
     Text11_ = named(new QLineEdit, QStringLiteral("Text11"));
 

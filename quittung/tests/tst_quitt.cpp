@@ -32,6 +32,8 @@ private slots:
     void enterMovesOnAndWordsAreComputed();
     void directHelp();
     void newReceiptRefillsLists();
+    void typedTextStaysAsTyped_data();
+    void typedTextStaysAsTyped();
     void saveAndItsRefusals();
     void printCancelledPrintsNothing();
     void printWithoutPrinterOffersPdf();
@@ -320,6 +322,44 @@ void TestQuitt::newReceiptRefillsLists() {
     QCOMPARE(text6->text(), "");
     QCOMPARE(text9->text(), "");
     QVERIFY(command1->isEnabled());
+}
+
+void TestQuitt::typedTextStaysAsTyped_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // what ends the typing
+    QTest::newRow("rate 1, not 16") << "Combo2"
+                                    << "1" << int(Qt::Key_Tab);
+    QTest::newRow("payer start + Enter") << "Combo3"
+                                         << "Ze" << int(Qt::Key_Return);
+    QTest::newRow("payer in other case") << "Combo3"
+                                         << "zeta" << int(Qt::Key_Return);
+    QTest::newRow("payer, part of a longer one") << "Combo3"
+                                                 << "mueller" << int(Qt::Key_Tab);
+    QTest::newRow("purpose start") << "Combo4"
+                                   << "Mie" << int(Qt::Key_Tab);
+    QTest::newRow("title start") << "Combo1"
+                                 << "Rech" << int(Qt::Key_Tab);
+}
+
+// The lists offer; they never complete or replace what was typed.
+void TestQuitt::typedTextStaysAsTyped() {
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    put("von.dat", "Zeta\r\nMueller, Hans\r\n");
+    put("fuer.dat", "Miete\r\n");
+    Quitt* w = startShown();
+    control<QPushButton>(*w, "Command2")->click(); // fills the lists
+    auto* box = control<QComboBox>(*w, qPrintable(combo));
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(box->lineEdit(), typed);
+    QTest::keyClick(box->lineEdit(), Qt::Key(key));
+    QCOMPARE(box->currentText(), typed);
+    if (combo == "Combo1")
+        QCOMPARE(bytesOf("quitname.dat"), typed.toLatin1() + "\r\n");
 }
 
 void TestQuitt::saveAndItsRefusals() {

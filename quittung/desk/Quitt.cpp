@@ -1,5 +1,6 @@
 #include "Quitt.h"
 
+#include "HelpLine.h"
 #include "RenameCommand.h"
 
 #include <QAction>
@@ -165,9 +166,7 @@ void Quitt::createControls() {
     Image2_->setPixmap(aboutPicture());
     Image2_->setCursor(Qt::PointingHandCursor);
     text1_ =
-        named(new QLineEdit(QStringLiteral(" Belegmax - Direkthilfe")), QStringLiteral("text1"));
-    text1_->setReadOnly(true);
-    text1_->setFocusPolicy(Qt::NoFocus);
+        named(new HelpLine(QStringLiteral(" Belegmax - Direkthilfe")), QStringLiteral("text1"));
     QPalette grey = text1_->palette();
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     text1_->setPalette(grey);

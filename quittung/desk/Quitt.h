@@ -55,6 +55,7 @@ private:
     void checkWholeMarks();
     void onTitleChanged(const QString& text);
     void showDirectHelp(QObject* watched);
+    bool listedChildAt(QWidget* widget, const QPoint& at) const;
     // Commands (Quitt_commands.cpp, Quitt_print.cpp), reached through the buttons and menu.
     void save();            // Command1
     void print(int copies); // Command5, Command7

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 void Quitt::watchFields() {
@@ -98,8 +99,14 @@ bool Quitt::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::Enter:
-    case QEvent::MouseMove:
         showDirectHelp(watched);
+        break;
+    case QEvent::MouseMove:
+        // A button or picture passes its mouse moves on to the frame around it; the
+        // frame's text must not replace the control's own.
+        if (!listedChildAt(static_cast<QWidget*>(watched),
+                           static_cast<QMouseEvent*>(event)->position().toPoint()))
+            showDirectHelp(watched);
         break;
     case QEvent::MouseButtonRelease:
         if (watched == Image2_)
@@ -134,6 +141,14 @@ void Quitt::onTitleChanged(const QString& text) {
     Label1_->setText(text + QStringLiteral(" ") + QStringLiteral("Nr.: "));
     if (startedUp_)
         dir_.writeLine(QStringLiteral("quitname.dat"), text);
+}
+
+bool Quitt::listedChildAt(QWidget* widget, const QPoint& at) const {
+    for (QWidget* child = widget->childAt(at); child && child != widget;
+         child = child->parentWidget())
+        if (help_.contains(child))
+            return true;
+    return false;
 }
 
 void Quitt::showDirectHelp(QObject* watched) {

@@ -54,7 +54,8 @@ QString Quitt::askPdfFile() {
                              : QStringLiteral("Quittung.pdf");
     QString file = services_.prompter.saveFileName(
         QStringLiteral("Kein Drucker eingerichtet - Quittung als PDF-Datei speichern"),
-        QDir::home().filePath(name), QStringLiteral("PDF-Dateien (*.pdf)"));
+        // Beside the receipts, in the data folder.
+        QDir(dir_.path()).absoluteFilePath(name), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!file.isEmpty() && !file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
     return file;

@@ -1,5 +1,6 @@
 #include "FakeServices.h"
 #include "FolderFiles.h"
+#include "HelpLine.h"
 #include "Quitt.h"
 #include "QuittControls.h"
 #include "RenameCommand.h"
@@ -31,6 +32,8 @@ private slots:
     void wholeMarksOnly();
     void enterMovesOnAndWordsAreComputed();
     void directHelp();
+    void helpLineFitsWholeWords_data();
+    void helpLineFitsWholeWords();
     void newReceiptRefillsLists();
     void typedTextStaysAsTyped_data();
     void typedTextStaysAsTyped();
@@ -295,6 +298,59 @@ void TestQuitt::directHelp() {
     QCOMPARE(text1->text(), " Die aufklappbare Liste wird automatisch sortiert.");
     QApplication::sendEvent(w->centralWidget(), &enter);
     QCOMPARE(text1->text(), "");
+
+    // Real mouse moves: a button or picture passes them on to its frame, whose text
+    // must not win over the control's own.
+    const QString listHelp =
+        " Hier können Sie auch in einer Liste mehrere Einträge auf einmal durchführen.";
+    const std::pair<const char*, QString> hovered[] = {
+        {"Command3", listHelp}, {"Command4", listHelp}, {"Image2", " Anklicken.."}};
+    for (const auto& [name, help] : hovered) {
+        auto* control = w->findChild<QWidget*>(name);
+        QTest::mouseMove(control, control->rect().center());
+        QTest::mouseMove(control, control->rect().center() + QPoint(2, 1));
+        QCOMPARE(text1->text(), help);
+    }
+
+    // A text longer than the line: whole words and "…", the whole text as tool tip.
+    auto* line = qobject_cast<HelpLine*>(text1);
+    QVERIFY(line);
+    line->resize(200, line->height());
+    QApplication::sendEvent(control<QLineEdit>(*w, "Text8"), &enter);
+    const QString shown = line->shownText();
+    QVERIFY(shown.endsWith("…"));
+    QVERIFY(text1->text().trimmed().startsWith(shown.chopped(1) + " "));
+    QCOMPARE(text1->toolTip(), text1->text().trimmed());
+}
+
+void TestQuitt::helpLineFitsWholeWords_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("room"); // the width of this text is the room
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fits") << "eins zwei drei"
+                          << "eins zwei drei"
+                          << "eins zwei drei";
+    QTest::newRow("two words fit") << "eins zwei drei"
+                                   << "eins zwei…"
+                                   << "eins zwei…";
+    QTest::newRow("not half a word") << "eins zwei drei"
+                                     << "eins zwei dre"
+                                     << "eins zwei…";
+    QTest::newRow("leading blank") << " eins zwei"
+                                   << " eins…"
+                                   << "eins…";
+}
+
+void TestQuitt::helpLineFitsWholeWords() {
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(QString, shown);
+    const QFontMetrics metrics(QApplication::font());
+    QCOMPARE(HelpLine::fitWords(text, metrics, metrics.horizontalAdvance(room)), shown);
+    // One word longer than the line is cut where it must be.
+    const QString word = QString(40, u'x');
+    const QString cut = HelpLine::fitWords(word, metrics, metrics.horizontalAdvance("xxxxx"));
+    QVERIFY(cut.endsWith(u'…') && cut.size() < word.size());
 }
 
 void TestQuitt::newReceiptRefillsLists() {
@@ -421,6 +477,8 @@ void TestQuitt::printWithoutPrinterOffersPdf() {
     m_fake->prompter.expectMessage("Drucker bereit?");
     m_fake->prompter.expectSaveFile(pdf);
     control<QPushButton>(*w, "Command7")->click();
+    QVERIFY(m_fake->prompter.log.last().endsWith(
+        " | " + QDir(m_tmp->path()).absoluteFilePath("Quittung-1.pdf")));
     QCOMPARE(m_fake->printer.files, QStringList{pdf + ".pdf"});
     QVERIFY(QFile::exists(pdf + ".pdf"));
     QVERIFY(control<QLineEdit>(*w, "text1")->text().contains("PDF"));

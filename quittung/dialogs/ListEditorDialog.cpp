@@ -28,7 +28,12 @@ ListEditorDialog::ListEditorDialog(List list, Prompter& prompter, SettingsDir di
     Frame1->setFont(caption);
     Text1 = new QPlainTextEdit;
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFont(font());
+    // Only the caption is bold: the list sets its own weight and size, or it would
+    // take the frame's.
+    QFont plain = caption;
+    plain.setBold(false);
+    plain.setPointSizeF(font().pointSizeF());
+    Text1->setFont(plain);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     (new QVBoxLayout(Frame1))->addWidget(Text1);
     Command1 = new QPushButton(QStringLiteral("&Abbruch"));

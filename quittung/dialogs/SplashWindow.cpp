@@ -31,7 +31,9 @@ SplashWindow::SplashWindow(std::function<void()> showMain, QWidget* parent)
 }
 
 void SplashWindow::tick() {
-    // The form first: closing the only window would end the program.
+    // Out of sight first: the form's start may show a message, which must not stand
+    // in front of the splash.
+    hide();
     m_showMain();
     close();
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -224,6 +225,8 @@ void TestDialogs::listEditorRewritesListAndCombo() {
         if (w->objectName() == "Form11")
             form11 = qobject_cast<ListEditorDialog*>(w);
     QVERIFY(form11);
+    QVERIFY(form11->Frame1->font().bold());
+    QVERIFY(!form11->Text1->font().bold()); // only the caption
     QCOMPARE(form11->Text1->toPlainText(), "");
     form11->Text1->setPlainText("Schulz\n\nAbel\n\nMüller");
     form11->Command2->click();

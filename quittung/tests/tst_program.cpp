@@ -3,6 +3,7 @@
 #include "Program.h"
 #include "QtPrompter.h"
 #include "Quitt.h"
+#include "SplashWindow.h"
 #include "TerminationSignal.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@ class TestProgram : public QObject {
 private slots:
     void hidingTheFormNeverEndsTheProgram_data();
     void hidingTheFormNeverEndsTheProgram();
+    void firstStartMessageStandsAlone();
     void terminationClosesTheFormOrdinarily_data();
     void terminationClosesTheFormOrdinarily();
 };
@@ -37,8 +39,9 @@ struct Run {
     PdfOnlyPrinter printer;
     std::unique_ptr<Program> program;
 
-    Run() {
-        PutFile(QDir(dir.path()).filePath(QStringLiteral("erst.dat")), {});
+    explicit Run(bool firstStart = false) {
+        if (!firstStart)
+            PutFile(QDir(dir.path()).filePath(QStringLiteral("erst.dat")), {});
         printer.fonts = {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")};
         program = std::make_unique<Program>(Services{prompter, clock, beeper, printer},
                                             SettingsDir(dir.path()));
@@ -107,6 +110,31 @@ void TestProgram::hidingTheFormNeverEndsTheProgram() {
     QCOMPARE(ended.count(), 0);
     QVERIFY(form->isVisible());
     QCOMPARE(payer->currentText(), QStringLiteral("Müller"));
+}
+
+// The first-start hint comes after the splash has gone, not in front of it.
+void TestProgram::firstStartMessageStandsAlone() {
+    Run run(true);
+    run.program->start();
+    auto* splash = qobject_cast<SplashWindow*>(shownWindow(QStringLiteral("Form1")));
+    QVERIFY(splash);
+    QObject scope;
+    QStringList seen;
+    QTimer boxes(&scope);
+    connect(&boxes, &QTimer::timeout, &scope, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << box->text() + (shownWindow(QStringLiteral("Form1")) ? " +splash" : "");
+            box->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, &scope, [] { QApplication::exit(42); });
+        }
+    });
+    boxes.start(10);
+    splash->Timer1->start(0); // its two seconds are over
+    QTimer::singleShot(10000, &scope, [] { QApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 42);
+    QCOMPARE(seen, QStringList{"Bitte geben Sie oben im Menü erst Ihre eigenen Daten (Name, "
+                               "Anschrift etc.) ein!"});
+    QTRY_VERIFY(run.program->form() && run.program->form()->isVisible());
 }
 
 void TestProgram::terminationClosesTheFormOrdinarily_data() {

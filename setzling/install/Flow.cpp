@@ -43,8 +43,9 @@ void ChangeFolder(const char* folder) {
 
 void CloseMainWindow() {
     for (int i = 0; i < Pkg.extractedCount; ++i) {
-        unlink(Pkg.extractedFiles[i]);
-        RemoveEmptyParents(Pkg.extractedFiles[i], Pkg.tempFolder);
+        char relative[PathSize];
+        snprintf(relative, sizeof relative, "%s", Pkg.extractedFiles[i] + strlen(Pkg.tempFolder));
+        RemoveOutputFile(Pkg.tempFolderHandle, relative);
         char text[PathSize + 16];
         snprintf(text, sizeof text, "\r\n\r\n\r\n\r\nLösche %s", Pkg.extractedFiles[i]);
         TheHost->SetText(IdMessageArea, text);
@@ -65,7 +66,11 @@ void Install() {
     }
     ExtractCabinet(*TheHost, ShowProgress);
     if (!Pkg.extractionOk) {
-        TheHost->EndMainWindow(1);
+        // What an oversized cabinet wrote goes at once; other failures keep their files.
+        if (Pkg.unpackTooLarge)
+            CloseMainWindow();
+        else
+            TheHost->EndMainWindow(1);
         return;
     }
     TheHost->SetText(IdMessageArea, "\r\n\r\n\r\nSetup aktualisiert Ihr System:\r\n\r\n"
@@ -90,6 +95,9 @@ void CleanUp() {
     Pkg.packageHandle = -1;
     if (Pkg.multiVolume && strcmp(Pkg.packagePath, Pkg.launcherPath) != 0) unlink(Pkg.packagePath);
     if (!Pkg.tempFolderRefused && Pkg.tempFolder[0]) rmdir(Pkg.tempFolder);
+    // Closing the folder ends its lock, only after the folder is gone.
+    if (Pkg.tempFolderHandle >= 0) close(Pkg.tempFolderHandle);
+    Pkg.tempFolderHandle = -1;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +21,9 @@ FnFDIIsCabinet pFDIIsCabinet;
 FnFDICopy pFDICopy;
 FnFDIDestroy pFDIDestroy;
 ProgressFunction CurrentProgress;
+bool Sizing;
+unsigned long long DeclaredBytes;
+constexpr unsigned long long RoomMargin = 16 << 20;
 
 void* FdiAlloc(unsigned long size) {
     return malloc(size);
@@ -59,28 +63,36 @@ bool DosToTime(unsigned short date, unsigned short time, struct timespec& out) {
 }
 
 intptr_t CopyFile(FDINOTIFICATION* record) {
+    if (Sizing) {
+        DeclaredBytes += static_cast<unsigned long>(record->cb);
+        return 0; // skip: only the sizes are wanted
+    }
     if (CurrentProgress) CurrentProgress(record->psz1);
     char path[PathSize];
     if (!MakeSafeOutputPath(Pkg.tempFolder, record->psz1, path, PathSize)) return -1;
-    return FdiOpen(path, FdiOpenBinary | FdiOpenSequential | FdiOpenCreate | FdiOpenWriteOnly, 0);
+    int fd = CreateOutputFile(Pkg.tempFolderHandle, path + strlen(Pkg.tempFolder));
+    // Listed as soon as it exists, so that a file cut off by a failure is deleted too.
+    if (fd >= 0 && Pkg.extractedCount < MaxListedFiles)
+        memcpy(Pkg.extractedFiles[Pkg.extractedCount++], path, PathSize);
+    return fd;
 }
 
 intptr_t CloseFileInfo(FDINOTIFICATION* record) {
-    FdiClose(record->hf);
-    char path[PathSize];
-    if (!MakeSafeOutputPath(Pkg.tempFolder, record->psz1, path, PathSize)) return 1;
-    int fd = open(path, O_RDWR | O_NOFOLLOW);
-    if (fd >= 0) {
-        struct timespec times[2] = {{0, UTIME_OMIT}, {}};
-        if (DosToTime(record->date, record->time, times[1])) futimens(fd, times);
-        close(fd);
-        if (Pkg.extractedCount < MaxListedFiles)
-            memcpy(Pkg.extractedFiles[Pkg.extractedCount++], path, PathSize);
-    }
+    int fd = static_cast<int>(record->hf);
+    struct timespec times[2] = {{0, UTIME_OMIT}, {}};
+    if (DosToTime(record->date, record->time, times[1])) futimens(fd, times);
     // Of the kept attributes only read-only has a meaning here.
     struct stat st;
-    if ((record->attribs & 0x27 & 0x01) && stat(path, &st) == 0) chmod(path, st.st_mode & ~0222);
+    if ((record->attribs & 0x27 & 0x01) && fstat(fd, &st) == 0) fchmod(fd, st.st_mode & ~0222);
+    FdiClose(fd);
     return 1;
+}
+
+// Keeps room for the installer and the system besides the unpacked files.
+bool RoomFor(unsigned long long bytes) {
+    struct statvfs fs;
+    return fstatvfs(Pkg.tempFolderHandle, &fs) != 0 ||
+           bytes + RoomMargin <= static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
 }
 
 } // namespace
@@ -124,8 +136,15 @@ unsigned FdiRead(intptr_t hf, void* buffer, unsigned count) {
 }
 
 unsigned FdiWrite(intptr_t hf, void* buffer, unsigned count) {
+    // A cabinet never writes more than its entries declare; whatever does is refused.
+    if (count > Pkg.writeAllowance) {
+        Pkg.unpackTooLarge = true;
+        return unsigned(-1);
+    }
     ssize_t n = write(static_cast<int>(hf), buffer, count);
-    return n < 0 ? unsigned(-1) : unsigned(n);
+    if (n < 0) return unsigned(-1);
+    Pkg.writeAllowance -= n;
+    return unsigned(n);
 }
 
 int FdiClose(intptr_t hf) {
@@ -197,14 +216,26 @@ void ExtractCabinet(Host& host, ProgressFunction progress) {
             char cabinet[PathSize];
             snprintf(cabinet, PathSize, "%s", name);
             *name = 0;
-            if (!pFDICopy(fdi, cabinet, folder, 0, FdiNotify, nullptr, nullptr)) result = 1;
+            // A first pass skips every file and adds up the sizes the cabinet declares.
+            Sizing = true;
+            DeclaredBytes = 0;
+            bool listed = pFDICopy(fdi, cabinet, folder, 0, FdiNotify, nullptr, nullptr);
+            Sizing = false;
+            Pkg.writeAllowance = static_cast<long long>(DeclaredBytes);
+            Pkg.unpackTooLarge = listed && !RoomFor(DeclaredBytes);
+            if (Pkg.unpackTooLarge)
+                result = 5;
+            else if (!listed || !pFDICopy(fdi, cabinet, folder, 0, FdiNotify, nullptr, nullptr))
+                result = Pkg.unpackTooLarge ? 6 : 1;
         }
         if (hf != -1) FdiClose(hf);
         pFDIDestroy(fdi);
     }
     Pkg.extractionOk = result == 0;
     if (Pkg.extractionOk) return;
-    const char* text = result == 1   ? FdiErrorText(erf.erfOper)
+    const char* text = result == 5   ? "Nicht genügend freier Speicherplatz zum Entpacken."
+                       : result == 6 ? "Setup-Archiv ist beschädigt."
+                       : result == 1 ? FdiErrorText(erf.erfOper)
                        : result == 2 ? FdiErrorText(FDIERROR_BAD_COMPR_TYPE)
                        : result == 3 ? "Kann Datei nicht öffnen .."
                                      : "Fehler beim Entpacken der Datei(en).";

@@ -58,6 +58,7 @@ struct PackageInfo {
     long long cabinetOffset;
     char systemFolder[PathSize];
     char tempFolder[PathSize]; // ends with '/'
+    int tempFolderHandle;      // -1 while closed; its lock keeps a second launcher out
     char savedCurrentFolder[PathSize];
 
     char extractedFiles[MaxListedFiles][PathSize];
@@ -66,7 +67,9 @@ struct PackageInfo {
     bool errorFlag;
     bool extractionOk;
     bool cabinetLibraryLoaded;
-    bool tempFolderRefused; // never clean up a folder we did not make safely
+    bool tempFolderRefused;   // never clean up a folder we did not make safely
+    bool unpackTooLarge;      // the cabinet would not fit or wrote more than it declared
+    long long writeAllowance; // bytes the extraction may still write
     int cabinetHandles[CabinetHandleSlots];
 };
 

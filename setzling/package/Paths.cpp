@@ -3,6 +3,7 @@
 #include "platform/Host.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -43,13 +44,19 @@ void ForceFolder(Host& host, const char* path) {
     host.Terminate(error);
 }
 
-bool FolderIsPrivate(const char* path) {
+int OpenPrivateFolder(const char* path) {
     char buf[PathSize];
     snprintf(buf, sizeof buf, "%s", path);
     size_t n = strlen(buf);
+    // With its closing slash the name would be followed through a link.
     if (n > 1 && buf[n - 1] == '/') buf[n - 1] = 0;
+    int fd = open(buf, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
-    return lstat(buf, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+    if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 022))) {
+        close(fd);
+        fd = -1;
+    }
+    return fd;
 }
 
 bool MakeSafeOutputPath(const char* folder, const char* name, char* out, int outSize) {
@@ -64,22 +71,54 @@ bool MakeSafeOutputPath(const char* folder, const char* name, char* out, int out
         size_t len = end ? size_t(end - part) : strlen(part);
         if (len == 2 && part[0] == '.' && part[1] == '.') return false;
         if (!end) break;
-        *end = 0;
-        bool made = len == 0 || MakeFolders(out);
-        *end = '/';
-        if (!made) return false;
         part = end + 1;
     }
     return true;
 }
 
-void RemoveEmptyParents(const char* path, const char* stopFolder) {
-    char buf[PathSize];
-    snprintf(buf, sizeof buf, "%s", path);
-    size_t stop = strlen(stopFolder);
-    for (char* slash = strrchr(buf, '/'); slash && size_t(slash - buf) >= stop;
-         slash = strrchr(buf, '/')) {
+namespace {
+
+// Opens the folders of relative one at a time from folder, refusing links, and makes missing
+// ones when asked. Returns the handle of the last folder (the caller closes it) and its leaf.
+int OpenParentFolder(int folder, char* relative, bool make, char** leaf) {
+    int fd = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    char* part = relative;
+    for (char* slash; fd >= 0 && (slash = strchr(part, '/')); part = slash + 1) {
+        if (slash == part) continue;
         *slash = 0;
-        if (rmdir(buf) != 0) break;
+        if (make) mkdirat(fd, part, 0700);
+        int next = openat(fd, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        *slash = '/';
+        close(fd);
+        fd = next;
+    }
+    *leaf = part;
+    return fd;
+}
+
+} // namespace
+
+int CreateOutputFile(int folder, char* relative) {
+    char* leaf;
+    int dir = OpenParentFolder(folder, relative, true, &leaf);
+    if (dir < 0) return -1;
+    // A name left from an earlier run may be a link or a second name of a file elsewhere:
+    // replace it instead of writing through it.
+    unlinkat(dir, leaf, 0);
+    int fd = openat(dir, leaf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    close(dir);
+    return fd;
+}
+
+void RemoveOutputFile(int folder, char* relative) {
+    // Each step opens the parents afresh, so a folder swapped for a link is never entered.
+    for (int flags = 0;; flags = AT_REMOVEDIR) {
+        char* leaf;
+        int dir = OpenParentFolder(folder, relative, false, &leaf);
+        if (dir < 0) return;
+        int failed = unlinkat(dir, leaf, flags);
+        close(dir);
+        if (leaf == relative || (failed && flags)) return;
+        leaf[-1] = 0;
     }
 }

@@ -6,10 +6,14 @@ bool PathExists(const char* path);
 bool MakeFolders(const char* path);
 // Like MakeFolders, but a failure ends the process with the error number.
 void ForceFolder(Host& host, const char* path);
-// True when the folder is a real folder (not a link) owned by this user.
-bool FolderIsPrivate(const char* path);
+// Opens the folder itself (never through a link); -1 unless it is a folder of this user that no
+// one else may write to.
+int OpenPrivateFolder(const char* path);
 // Joins folder and a file name from a cabinet into out. Refuses names that could leave the
-// folder (absolute names, drive letters, ".." parts); creates the name's own folders inside.
+// folder (absolute names, drive letters, ".." parts); backslashes become slashes.
 bool MakeSafeOutputPath(const char* folder, const char* name, char* out, int outSize);
-// Removes the empty folders between the file's folder and stopFolder (excluded).
-void RemoveEmptyParents(const char* path, const char* stopFolder);
+// Creates the file relative (as made by MakeSafeOutputPath) below the open folder, with its
+// missing folders; no part is ever followed through a link. Returns the write handle or -1.
+int CreateOutputFile(int folder, char* relative);
+// Deletes that file and the folders it leaves empty, again without following links.
+void RemoveOutputFile(int folder, char* relative);

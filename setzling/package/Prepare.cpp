@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,13 +64,13 @@ bool WriteAll(int fd, const void* data, long count) {
     return true;
 }
 
-// An existing library is used as it is; the copy is never removed.
+// An existing library is used as it is; the copy is never removed. Anything at the name, also a
+// dangling link, counts as existing, so the copy is never written through a link.
 void CopyCabinetLibrary(int fd) {
     char path[PathSize];
     snprintf(path, PathSize, "%s/Cabinet.dll", Pkg.systemFolder);
-    if (PathExists(path)) return;
     MakeFolders(Pkg.systemFolder);
-    int out = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (out < 0) return;
     if (!ReadExactly(fd, LauncherImageSize, CopyBuffer, LibraryImageSize) ||
         !WriteAll(out, CopyBuffer, LibraryImageSize))
@@ -87,7 +88,7 @@ void ResetPackageInfo() {
     free(Pkg.description);
     free(Pkg.licence);
     memset(&Pkg, 0, sizeof Pkg);
-    Pkg.packageHandle = -1;
+    Pkg.packageHandle = Pkg.tempFolderHandle = -1;
     for (int& h : Pkg.cabinetHandles)
         h = -1;
 }
@@ -97,7 +98,7 @@ void JoinVolumes(Host& host) {
     Pkg.volumeCounter = 0;
     snprintf(volume, PathSize, "%s", Pkg.launcherPath);
     snprintf(Pkg.packagePath, PathSize, "%sSetzling.pkg", Pkg.tempFolder);
-    int out = open(Pkg.packagePath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+    int out = CreateOutputFile(Pkg.tempFolderHandle, Pkg.packagePath + strlen(Pkg.tempFolder));
     if (out < 0) Pkg.errorFlag = true;
     long long joined = 0;
     size_t stem = strlen(volume) >= 3 ? strlen(volume) - 3 : 0;
@@ -144,27 +145,24 @@ bool PreparePackage(Host& host, const char* selfPath) {
         return false;
     }
     int read = ReadFixedHeader(fd, Pkg);
-    bool ok = read == ReadOk;
-    if (read == ReadMalformed) Fail(host, "Setup-Archiv ist beschädigt.");
-    if (ok && Pkg.requireAdmin && !host.IsAdministrator()) {
+    bool ok = read != ReadNoPackage;
+    if (read == ReadOk && Pkg.requireAdmin && !host.IsAdministrator()) {
         Fail(host, "Dieses Programm darf nur vom System-Administrator installiert werden.");
         ok = false;
     }
+    if (!ok) {
+        close(fd);
+        return false;
+    }
     struct stat st;
     long long fileSize = fstat(fd, &st) == 0 ? st.st_size : 0;
-    if (ok && ReadTexts(fd, fileSize, Pkg) != ReadOk) {
-        Fail(host, "Setup-Archiv ist beschädigt.");
-        ok = false;
-    }
-    if (ok && !Pkg.multiVolume && fileSize != Pkg.totalSize) {
+    // A header or texts reaching past the end mean a cut file, like a wrong size does.
+    if (read != ReadOk || ReadTexts(fd, fileSize, Pkg) != ReadOk ||
+        (!Pkg.multiVolume && fileSize != Pkg.totalSize)) {
         Fail(host,
              "Dateigröße inkorrekt - bitte versuchen Sie, dieses Programm nochmals downzuloaden.");
         close(fd);
         host.Terminate(0);
-        return false;
-    }
-    if (!ok) {
-        close(fd);
         return false;
     }
     Pkg.cabinetOffset = CabinetOffset(Pkg);
@@ -172,14 +170,21 @@ bool PreparePackage(Host& host, const char* selfPath) {
     close(fd);
 
     ForceFolder(host, Pkg.tempFolder);
-    if (!FolderIsPrivate(Pkg.tempFolder)) {
+    Pkg.tempFolderHandle = OpenPrivateFolder(Pkg.tempFolder);
+    if (Pkg.tempFolderHandle < 0) {
         Pkg.tempFolderRefused = true;
-        char text[PathSize + 128];
+        char text[PathSize + 160];
         snprintf(text, sizeof text,
-                 "Der temporäre Ordner %s ist ein Verweis oder gehört einem anderen Benutzer.\r\n"
-                 "Die Installation wird abgebrochen.",
+                 "Der temporäre Ordner %s ist ein Verweis, gehört einem anderen Benutzer oder ist "
+                 "für andere beschreibbar.\r\nDie Installation wird abgebrochen.",
                  Pkg.tempFolder);
         Fail(host, text);
+        return false;
+    }
+    // The folder's name is fixed: a second launcher would unpack into and delete our files.
+    if (flock(Pkg.tempFolderHandle, LOCK_EX | LOCK_NB) != 0) {
+        Pkg.tempFolderRefused = true;
+        Fail(host, "Ein anderes Setup läuft bereits. Bitte warten Sie, bis es beendet ist.");
         return false;
     }
     if (Pkg.multiVolume) JoinVolumes(host);

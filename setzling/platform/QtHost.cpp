@@ -56,7 +56,7 @@ int QtHost::RunMainWindow() {
     QDialog d;
     window = &d;
     ended = false;
-    d.setWindowTitle(QStringLiteral("Self-extracting Archive"));
+    d.setWindowTitle(Text("Self-extracting Archive"));
     d.setWindowIcon(d.style()->standardIcon(QStyle::SP_DriveHDIcon));
     d.setFixedSize(Units(0, 0, 296, 83).size());
     messageArea = new QLabel(&d);
@@ -71,10 +71,12 @@ int QtHost::RunMainWindow() {
     group.addButton(button2, IdButton2);
     QObject::connect(&group, &QButtonGroup::idClicked, MainCommand);
     MainOnOpen();
-    // Escape and the close box end exec() with 0; they count as the Close command.
+    // Escape and the close box end exec() with 0; they count as the Close command, unless they
+    // came while unpacking or installing (PumpMessages took them back then).
     while (!ended) {
         d.exec();
-        if (!ended) MainCommand(IdButton2);
+        if (!ended && !closeIgnored) MainCommand(IdButton2);
+        closeIgnored = false;
     }
     window = nullptr;
     return result;
@@ -119,6 +121,11 @@ void QtHost::PressButton(int id) {
 
 void QtHost::PumpMessages() {
     QCoreApplication::processEvents();
+    // Pumping happens only while a command runs; a close request then must not end the window.
+    if (!ended && !window->isVisible()) {
+        closeIgnored = true;
+        window->show();
+    }
 }
 
 int QtHost::RunLicenceDialog(const char* licence) {

@@ -28,5 +28,6 @@ private:
     QPushButton* button1 = nullptr;
     QPushButton* button2 = nullptr;
     bool ended = false;
+    bool closeIgnored = false;
     int result = 0;
 };

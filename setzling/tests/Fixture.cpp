@@ -22,6 +22,10 @@ const char FakeInstaller[] = "#!/bin/sh\n"
                              "echo \"$(basename \"$0\") $* @ $(pwd)\" >> \"$SETZLING_FAKE_LOG\"\n"
                              "[ -d \"$SETZLING_EVIDENCE\" ] || cp -rp . \"$SETZLING_EVIDENCE\"\n";
 
+// Gives up after about 20 seconds, so that a launcher that never releases it fails, not hangs.
+const char HeldInstaller[] =
+    "for i in $(seq 1000); do [ -e \"$SETZLING_RELEASE\" ] && break; sleep 0.02; done\n";
+
 } // namespace
 
 QString Fixture::BinDir() {
@@ -93,6 +97,7 @@ void Fixture::Activate() const {
     qputenv("SETZLING_SYSTEM_DIR", Path("system").toUtf8());
     qputenv("SETZLING_FAKE_LOG", Path("installer.log").toUtf8());
     qputenv("SETZLING_EVIDENCE", Path("evidence").toUtf8());
+    qputenv("SETZLING_RELEASE", Path("release").toUtf8());
     qputenv("PATH", Path("bin").toUtf8() + ":" + savedPath);
 }
 
@@ -100,4 +105,32 @@ QStringList Fixture::InstallerLog() const {
     QFile f(Path("installer.log"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void Fixture::HoldInstaller() {
+    for (const char* name : {"bin/rundll32.exe", "bin/rundll.exe"}) {
+        QFile f(Path(name));
+        f.open(QIODevice::Append);
+        f.write(HeldInstaller);
+    }
+}
+
+void Fixture::ReleaseInstaller() {
+    WriteFile(Path("release"), "");
+}
+
+QByteArray Fixture::DeclareSizes(QByteArray cab, quint32 size) {
+    const auto le = [&cab](int at, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | uchar(cab[at + i]);
+        return v;
+    };
+    int at = int(le(16, 4)); // the files table
+    for (quint32 n = le(28, 2); n > 0; --n) {
+        for (int i = 0; i < 4; ++i)
+            cab[at + i] = char(size >> (8 * i));
+        at = int(cab.indexOf('\0', at + 16)) + 1; // behind the entry's name
+    }
+    return cab;
 }

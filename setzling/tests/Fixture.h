@@ -30,11 +30,17 @@ public:
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     QString TempFolder() const { return Path(QStringLiteral("tmp/$Setzling.Tmp/")); }
     QStringList InstallerLog() const;
+    // Makes the fake installers wait, after logging, until ReleaseInstaller.
+    void HoldInstaller();
+    void ReleaseInstaller();
     QString Evidence(const QString& relative) const {
         return Path(QStringLiteral("evidence/") + relative);
     }
 
     static QString BinDir();
+    // Sets every entry's declared size; the entries then share the folder's data, as in a
+    // forged cabinet.
+    static QByteArray DeclareSizes(QByteArray cabinet, quint32 size);
     static const QDateTime GuideTime;
 
 private:

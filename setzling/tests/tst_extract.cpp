@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +74,7 @@ class ExtractTest : public QObject {
         qstrcpy(Pkg.tempFolder, (dir->filePath("out") + "/").toUtf8());
         qstrcpy(Pkg.systemFolder, Fixture::BinDir().toUtf8());
         QDir().mkpath(dir->filePath("out"));
+        Pkg.tempFolderHandle = open(Pkg.tempFolder, O_RDONLY | O_DIRECTORY);
         Pkg.cabinetOffset = prefix;
         Pkg.scrambled = scrambled;
         Pkg.totalSize = totalSize;
@@ -93,6 +95,7 @@ private slots:
         const QStringList unexpected = host->unexpected;
         delete host;
         delete dir;
+        if (Pkg.tempFolderHandle >= 0) close(Pkg.tempFolderHandle);
         ResetPackageInfo();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join("; ")));
     }
@@ -196,6 +199,88 @@ private slots:
         QVERIFY(!QFileInfo::exists("/tmp/evil.txt"));
         for (int h : Pkg.cabinetHandles)
             QCOMPARE(h, -1);
+    }
+
+    // Real links planted in the temporary folder: nothing outside it is ever written.
+    void linkedFoldersAreNeverEntered_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("message"); // empty: extraction succeeds
+        QTest::newRow("folder of the entry") << "sub"
+                                             << "sub\\victim.txt"
+                                             << "user abort";
+        QTest::newRow("deeper folder") << "a/sub"
+                                       << "a\\sub\\victim.txt"
+                                       << "user abort";
+        QTest::newRow("the entry itself") << "victim.txt"
+                                          << "victim.txt"
+                                          << "";
+    }
+    void linkedFoldersAreNeverEntered() {
+        QFETCH(QString, link);
+        QFETCH(QString, entry);
+        QFETCH(QString, message);
+        Prepare(Cabinet({Entry(entry, "aus dem Paket")}));
+        QDir().mkpath(dir->filePath("outside"));
+        QFile victim(dir->filePath("outside/victim.txt"));
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.write("fremd");
+        victim.close();
+        QDir().mkpath(QFileInfo(dir->filePath("out/" + link)).path());
+        const QString target = link.contains('/') ? dir->filePath("outside")
+                               : link == "sub"    ? "../outside"
+                                                  : dir->filePath("outside/victim.txt");
+        QVERIFY(QFile::link(target, dir->filePath("out/" + link)));
+        if (!message.isEmpty()) host->ExpectMessage(message);
+        ExtractCabinet(*host, nullptr);
+        QCOMPARE(Pkg.extractionOk, message.isEmpty());
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("fremd"));
+        if (message.isEmpty()) QCOMPARE(Out(entry), QByteArray("aus dem Paket"));
+    }
+
+    void cabinetLargerThanTheFreeSpaceWritesNothing() {
+        struct statvfs fs;
+        QCOMPARE(statvfs(qPrintable(dir->path()), &fs), 0);
+        const quint64 free = quint64(fs.f_bavail) * fs.f_frsize;
+        // Entries of nearly 2 GiB, all sharing one folder of a few bytes.
+        const quint32 declared = 0x7FFF0000u;
+        QList<CabinetWriter::Entry> entries;
+        for (quint64 i = 0; i <= free / declared + 1; ++i)
+            entries << Entry(QString("f%1.bin").arg(i), "x");
+        Prepare(Fixture::DeclareSizes(Cabinet(entries), declared));
+        host->ExpectMessage(QStringLiteral("Nicht genügend freier Speicherplatz zum Entpacken."));
+        QStringList progress;
+        static QStringList* seen;
+        seen = &progress;
+        ExtractCabinet(*host, [](const char* name) { *seen << QString::fromUtf8(name); });
+        QVERIFY(!Pkg.extractionOk);
+        QVERIFY(Pkg.unpackTooLarge);
+        QVERIFY(progress.isEmpty());
+        QVERIFY(QDir(dir->filePath("out")).isEmpty());
+    }
+
+    void writesStopAtTheDeclaredSize() {
+        Prepare(Cabinet({Entry("a.txt", "abc")}));
+        QFile out(dir->filePath("out/w.bin"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        Pkg.writeAllowance = 6;
+        char data[8] = "1234567";
+        QCOMPARE(FdiWrite(out.handle(), data, 4), 4u);
+        QCOMPARE(FdiWrite(out.handle(), data, 4), unsigned(-1));
+        QVERIFY(Pkg.unpackTooLarge);
+        QCOMPARE(FdiWrite(out.handle(), data, 2), 2u);
+        QCOMPARE(FdiWrite(out.handle(), data, 1), unsigned(-1));
+        out.close();
+        QCOMPARE(out.size(), 6);
+    }
+
+    void declaredSizesAreEnoughForAnHonestCabinet() {
+        Prepare(Cabinet({Entry("a.txt", QByteArray(70000, 'a')), Entry("b.txt", "b")}));
+        ExtractCabinet(*host, nullptr);
+        QVERIFY(Pkg.extractionOk);
+        QVERIFY(!Pkg.unpackTooLarge);
+        QCOMPARE(Pkg.writeAllowance, 0);
     }
 
     void missingPackageCannotBeOpened() {

@@ -1,5 +1,6 @@
 // The launcher run from start to exit, in-process with a scripted host, real packages, the real
 // cabinet library and fake installers on PATH.
+#include "CabinetWriter.h"
 #include "FakeHost.h"
 #include "Fixture.h"
 #include "install/Flow.h"
@@ -9,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -229,15 +232,33 @@ private slots:
         QCOMPARE(fx->InstallerLog().size(), administrator ? 1 : 0);
     }
 
+    // The size message fits every package that is not as long as its header says, also one cut
+    // inside its header or texts.
+    void wrongFileSizeEndsAtOnce_data() {
+        QTest::addColumn<qint64>("size"); // negative: bytes to add
+        QTest::newRow("one byte more") << -1ll;
+        QTest::newRow("cut inside the cabinet") << qint64(TextsOffset + 4000);
+        QTest::newRow("cut inside the texts") << qint64(TextsOffset + 5);
+        QTest::newRow("cut inside the header") << qint64(HeaderOffset + 10);
+    }
     void wrongFileSizeEndsAtOnce() {
-        const QString setup = fx->Build({}).value(0);
+        QFETCH(qint64, size);
+        Fixture::PackagePlan plan;
+        plan.description = QStringLiteral("Beschreibung");
+        const QString setup = fx->Build(plan).value(0);
         QFile f(setup);
-        f.open(QIODevice::Append);
-        f.write("x");
-        f.close();
+        if (size < 0) {
+            f.open(QIODevice::Append);
+            f.write(QByteArray(int(-size), 'x'));
+            f.close();
+        } else {
+            QVERIFY(f.resize(size));
+        }
         host->ExpectMessage(QStringLiteral(
             "Dateigröße inkorrekt - bitte versuchen Sie, dieses Programm nochmals downzuloaden."));
         QCOMPARE(Run(setup), 0);
+        QCOMPARE(host->prompts.size(), 1);
+        QCOMPARE(host->prompts[0].caption, QStringLiteral("Fehler"));
         QCOMPARE(host->terminatedWith, 0);
         QVERIFY(!host->windowShown);
     }
@@ -264,6 +285,27 @@ private slots:
         QCOMPARE(Read(fx->Path("system/Cabinet.dll")), QByteArray("not a library"));
     }
 
+    void linkAtTheLibraryIsNeverWrittenThrough_data() {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("dangling link") << false;
+        QTest::newRow("link to a file") << true;
+    }
+    void linkAtTheLibraryIsNeverWrittenThrough() {
+        QFETCH(bool, targetExists);
+        const QString target = fx->Path("victim.so");
+        if (targetExists) {
+            QFile victim(target);
+            victim.open(QIODevice::WriteOnly);
+            victim.write("fremd");
+        }
+        QVERIFY(QFile::link(target, fx->Path("system/Cabinet.dll")));
+        host->ExpectMessage(QStringLiteral("Cabinet.dll konnte nicht geladen werden!"));
+        QCOMPARE(Run(fx->Build({}).value(0)), 0);
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (targetExists) QCOMPARE(Read(target), QByteArray("fremd"));
+        QVERIFY(QFileInfo(fx->Path("system/Cabinet.dll")).isSymLink());
+    }
+
     void temporaryFolderWithSpaceMovesToSystemFolder() {
         QDir().mkpath(fx->Path("t m p"));
         qputenv("TMPDIR", fx->Path("t m p").toUtf8());
@@ -272,14 +314,107 @@ private slots:
         QCOMPARE(fx->InstallerLog().size(), 1);
     }
 
-    void linkedTemporaryFolderIsRefused() {
+    // A temporary folder made by someone else, or one others may write to, is left alone.
+    void unsafeTemporaryFolderIsRefused_data() {
+        QTest::addColumn<int>("mode");  // 0: a link to a folder elsewhere
+        QTest::addColumn<int>("owner"); // -1: this user
+        QTest::newRow("link to a folder") << 0 << -1;
+        QTest::newRow("writable by everyone") << 0777 << -1;
+        QTest::newRow("writable by the group") << 0770 << -1;
+        QTest::newRow("foreign owner") << 0700 << 4242;
+    }
+    void unsafeTemporaryFolderIsRefused() {
+        QFETCH(int, mode);
+        QFETCH(int, owner);
+        const QString folder = fx->Path("tmp/$Setzling.Tmp");
         QDir().mkpath(fx->Path("elsewhere"));
-        QFile::link(fx->Path("elsewhere"), fx->Path("tmp/$Setzling.Tmp"));
+        if (mode == 0) {
+            QFile::link(fx->Path("elsewhere"), folder);
+        } else {
+            QDir().mkpath(folder);
+            QCOMPARE(chmod(folder.toUtf8().constData(), mode_t(mode)), 0);
+            QFile(folder + "/theirs.txt").open(QIODevice::WriteOnly);
+            if (owner >= 0 && chown(folder.toUtf8().constData(), uid_t(owner), gid_t(-1)) != 0)
+                QSKIP("only the superuser can give a folder away");
+        }
         host->ExpectMessage(QStringLiteral("Der temporäre Ordner"));
         QCOMPARE(Run(fx->Build({}).value(0)), 0);
         QVERIFY(!host->windowShown);
-        QVERIFY(QFileInfo(fx->Path("tmp/$Setzling.Tmp")).isSymLink());
+        QVERIFY(fx->InstallerLog().isEmpty());
         QVERIFY(QDir(fx->Path("elsewhere")).isEmpty());
+        if (mode == 0) {
+            QVERIFY(QFileInfo(folder).isSymLink());
+        } else {
+            QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"theirs.txt"});
+            chown(folder.toUtf8().constData(), getuid(), gid_t(-1));
+        }
+    }
+
+    // An own, private folder left from an earlier run with a link in it: nothing is written or
+    // deleted through the link.
+    void linkInsideTemporaryFolderIsNeverFollowed() {
+        QDir().mkpath(fx->TempFolder());
+        QDir().mkpath(fx->Path("outside"));
+        QFile victim(fx->Path("outside/guide.txt"));
+        victim.open(QIODevice::WriteOnly);
+        victim.write("fremd");
+        victim.close();
+        QVERIFY(QFile::link(fx->Path("outside"), fx->TempFolder() + "docs"));
+        host->ExpectMessage(QStringLiteral("user abort"));
+        QCOMPARE(Run(fx->Build({}).value(0)), 0);
+        QCOMPARE(host->endResult, 1);
+        QVERIFY(fx->InstallerLog().isEmpty());
+        QCOMPARE(Read(fx->Path("outside/guide.txt")), QByteArray("fremd"));
+        QVERIFY(QFileInfo(fx->TempFolder() + "docs").isSymLink());
+    }
+
+    // A real second launcher process holds the folder while its installer runs.
+    void secondLauncherLeavesTheFirstAlone() {
+        fx->HoldInstaller();
+        const QString setup = fx->Build({}).value(0);
+        QProcess first;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", fx->Path("tmp"));
+        first.setProcessEnvironment(env);
+        first.start(setup, {});
+        QTRY_COMPARE_WITH_TIMEOUT(fx->InstallerLog().size(), 1, 20000);
+
+        host->ExpectMessage(QStringLiteral(
+            "Ein anderes Setup läuft bereits. Bitte warten Sie, bis es beendet ist."));
+        QCOMPARE(Run(setup), 0);
+        QVERIFY(!host->windowShown);
+        QCOMPARE(Read(fx->TempFolder() + "readme.txt"), QByteArray("Hallo Welt\r\n"));
+        QCOMPARE(Read(fx->TempFolder() + "docs/guide.txt").size(), 100000);
+
+        fx->ReleaseInstaller();
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(fx->InstallerLog().size(), 1);
+        ExpectInstalledAndCleaned();
+    }
+
+    // A cabinet declaring more than the disk holds writes nothing and ends the window.
+    void cabinetLargerThanTheDiskEnds() {
+        struct statvfs fs;
+        QCOMPARE(statvfs(fx->Path("tmp").toUtf8().constData(), &fs), 0);
+        const quint32 declared = 0x7FFF0000u;
+        CabinetWriter w;
+        for (quint64 i = 0; i <= quint64(fs.f_bavail) * fs.f_frsize / declared + 1; ++i)
+            w.Add({QString("f%1.bin").arg(i), "x", Fixture::GuideTime});
+        QFile cab(fx->Path("big.cab"));
+        cab.open(QIODevice::WriteOnly);
+        QString error;
+        cab.write(
+            Fixture::DeclareSizes(w.Write(CabinetWriter::Compression::MsZip, &error), declared));
+        cab.close();
+        Fixture::PackagePlan plan;
+        plan.cabinet = cab.fileName();
+        host->ExpectMessage(QStringLiteral("Nicht genügend freier Speicherplatz zum Entpacken."));
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
+        QCOMPARE(host->endResult, 2);
+        QVERIFY(fx->InstallerLog().isEmpty());
+        QVERIFY(!QFileInfo::exists(fx->TempFolder()));
     }
 
     void newTemporaryFolderIsPrivate() {
@@ -288,6 +423,7 @@ private slots:
         QCOMPARE(lstat(fx->TempFolder().toUtf8().constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0700u);
         close(Pkg.packageHandle);
+        close(Pkg.tempFolderHandle);
     }
 
     void installerThatCannotStartIsReported() {

@@ -7,42 +7,52 @@
 #include <QDirIterator>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 bool ReceiptArchive::isPlainFileName(const QString& number) {
     const QString n = number.trimmed();
-    if (n.startsWith(u'.') || n.contains(QStringLiteral(".."))) return false;
+    if (n.startsWith(u'.') || n.contains(QStringLiteral("..")))
+        return false;
     for (QChar c : n)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
     return true;
 }
 
 QString ReceiptArchive::nextNumber() const {
     const auto last = m_dir.readFirstLine(QStringLiteral("nummer.dat"));
-    if (!last) return QStringLiteral("1");
+    if (!last)
+        return QStringLiteral("1");
     return NumericText::plusOne(*last);
 }
 
 ReceiptArchive::SaveResult ReceiptArchive::save(const Receipt& receipt, QString* error) const {
     const QString number = receipt.number.trimmed();
-    if (number.isEmpty()) return SaveResult::EmptyNumber;
-    if (!isPlainFileName(number)) return SaveResult::NotPlainName;
+    if (number.isEmpty())
+        return SaveResult::EmptyNumber;
+    if (!isPlainFileName(number))
+        return SaveResult::NotPlainName;
     const QString file = fileNameFor(number);
-    if (m_dir.exists(file)) return SaveResult::Exists;
+    if (m_dir.exists(file))
+        return SaveResult::Exists;
     QStringList lines = receipt.toLines();
     // A line break inside a field would shift every later line of the file.
     for (QString& line : lines)
         line.replace(u'\r', u' ').replace(u'\n', u' ');
-    if (!m_dir.writeLines(file, lines, error)) return SaveResult::WriteFailed;
+    if (!m_dir.writeLines(file, lines, error))
+        return SaveResult::WriteFailed;
     QString why;
     if (!m_dir.writeLine(QStringLiteral("nummer.dat"), number, &why)) {
-        if (error) *error = QStringLiteral("nummer.dat: ") + why;
+        if (error)
+            *error = QStringLiteral("nummer.dat: ") + why;
         return SaveResult::SavedButSettings;
     }
     for (const auto& [list, value] : {std::pair{QStringLiteral("von.dat"), receipt.payer},
                                       std::pair{QStringLiteral("fuer.dat"), receipt.purpose}}) {
         if (!addToList(list, value, &why)) {
-            if (error) *error = list + QStringLiteral(": ") + why;
+            if (error)
+                *error = list + QStringLiteral(": ") + why;
             return SaveResult::SavedButSettings;
         }
     }
@@ -54,9 +64,11 @@ bool ReceiptArchive::addToList(const QString& listFile, const QString& value,
     const QString entry = value.trimmed();
     if (const auto lines = m_dir.readLines(listFile)) {
         for (const QString& line : *lines)
-            if (line.contains(entry, Qt::CaseInsensitive)) return true;
+            if (line.contains(entry, Qt::CaseInsensitive))
+                return true;
     }
-    if (entry.isEmpty()) return true;
+    if (entry.isEmpty())
+        return true;
     return m_dir.appendLine(listFile, entry, error);
 }
 
@@ -81,12 +93,20 @@ QString ReceiptArchive::entryText(const QString& fileName, const QString& line) 
     return fileName.chopped(4) + QStringLiteral("          <Nr. - ") + line;
 }
 
-QList<SearchEntry> ReceiptArchive::search(const QString& term) const {
+QList<SearchEntry> ReceiptArchive::search(const QString& term, int* tooLarge) const {
     QList<SearchEntry> entries;
+    if (tooLarge)
+        *tooLarge = 0;
     const QDir dir(m_dir.path());
     for (const QString& fileName : receiptFiles()) {
         QFile file(dir.filePath(fileName));
-        if (!file.open(QIODevice::ReadOnly)) continue; // vanished or unreadable: nothing to show
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // vanished or unreadable: nothing to show
+        if (file.size() > MaxReceiptBytes) {
+            if (tooLarge)
+                ++*tooLarge;
+            continue;
+        }
         const QStringList lines = SettingsDir::splitLines(Cp1252::decode(file.readAll()));
         for (const QString& line : lines) {
             // An empty term finds every non-empty line.
@@ -98,9 +118,13 @@ QList<SearchEntry> ReceiptArchive::search(const QString& term) const {
 }
 
 ReceiptArchive::LoadResult ReceiptArchive::load(const QString& fileName, Receipt* receipt) const {
-    if (!m_dir.exists(fileName)) return LoadResult::Missing;
+    if (!m_dir.exists(fileName))
+        return LoadResult::Missing;
+    if (QFileInfo(m_dir.resolve(fileName)).size() > MaxReceiptBytes)
+        return LoadResult::Damaged;
     const auto lines = m_dir.readLines(fileName);
-    if (!lines || lines->size() < ReceiptLines) return LoadResult::Damaged;
+    if (!lines || lines->size() < ReceiptLines)
+        return LoadResult::Damaged;
     *receipt = Receipt::fromLines(*lines);
     return LoadResult::Loaded;
 }

@@ -30,6 +30,8 @@ public:
     explicit ReceiptArchive(SettingsDir dir) : m_dir(std::move(dir)) {}
 
     static const int ReceiptLines = 10;
+    // Ten short lines; a file far larger is no receipt and is not read.
+    static constexpr qint64 MaxReceiptBytes = 64 * 1024;
 
     // A number usable as a file name on its own: no path separator, no "..",
     // no leading dot, no control characters.
@@ -47,7 +49,8 @@ public:
     // The receipt files sorted by name as a file list shows them.
     QStringList receiptFiles() const;
     static bool fileNameLess(const QString& a, const QString& b);
-    QList<SearchEntry> search(const QString& term) const;
+    // tooLarge counts the receipt files skipped for their size.
+    QList<SearchEntry> search(const QString& term, int* tooLarge = nullptr) const;
     LoadResult load(const QString& fileName, Receipt* receipt) const;
     bool remove(const QString& fileName) const;
 

@@ -97,16 +97,22 @@ bool ReceiptSearchDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void ReceiptSearchDialog::search() {
     List1->clear();
-    for (const SearchEntry& entry : m_archive.search(Text1->text())) {
+    int tooLarge = 0;
+    for (const SearchEntry& entry : m_archive.search(Text1->text(), &tooLarge)) {
         auto* item = new QListWidgetItem(entry.text, List1);
         // The entry keeps its file: a number longer than the list's eight
         // leading characters must still reach its own receipt.
         item->setData(Qt::UserRole, entry.fileName);
     }
+    if (tooLarge > 0)
+        message(QStringLiteral("%1 Datei(en) mit der Endung .num wurden übergangen: sie sind viel "
+                               "zu groß für eine Quittung.")
+                    .arg(tooLarge));
 }
 
 void ReceiptSearchDialog::activate(QListWidgetItem* item) {
-    if (!item) return;
+    if (!item)
+        return;
     const QString fileName = item->data(Qt::UserRole).toString();
     if (m_mode == Mode::Load)
         load(fileName);
@@ -128,7 +134,8 @@ void ReceiptSearchDialog::load(const QString& fileName) {
                                     QStringLiteral("Belegmax"), Prompter::Icon::Stop);
         return;
     }
-    if (result == ReceiptArchive::LoadResult::Loaded) m_quitt->showReceipt(receipt);
+    if (result == ReceiptArchive::LoadResult::Loaded)
+        m_quitt->showReceipt(receipt);
     message(QStringLiteral("Bitte Datum beachten!"));
     close();
 }

@@ -97,6 +97,13 @@ void TestDialogs::searchListsEveryMatchingLine() {
     form7->Command2->click();
     QCOMPARE(form7->List1->count(), 2);
     QCOMPARE(form7->List1->item(0)->text(), "10          <Nr. - Miete");
+
+    // A huge file with the ending is passed over, and said so once.
+    put("50.num", QByteArray("Miete\r\n").repeated(20000));
+    m_fake->prompter.expectMessage("1 Datei(en) mit der Endung .num wurden übergangen: sie sind "
+                                   "viel zu groß für eine Quittung.");
+    form7->Command2->click();
+    QCOMPARE(form7->List1->count(), 2);
 }
 
 void TestDialogs::loadPutsReceiptIntoForm() {

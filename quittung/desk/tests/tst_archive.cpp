@@ -191,6 +191,20 @@ void TestArchive::searchFindsEveryMatchingLine() {
     // The empty term lists every non-empty line of every receipt.
     QCOMPARE(archive.search("").size(), 30);
     QVERIFY(archive.search("gibt es nicht").isEmpty());
+
+    // A huge file with the ending is no receipt: not read, not listed, but counted.
+    {
+        QFile huge(QDir(m_tmp->path()).filePath("99.num"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        const QByteArray line = "M\xFCller\r\n";
+        for (qint64 written = 0; written <= ReceiptArchive::MaxReceiptBytes; written += line.size())
+            huge.write(line);
+    }
+    int tooLarge = -1;
+    QCOMPARE(archive.search("müll", &tooLarge).size(), 3);
+    QCOMPARE(tooLarge, 1);
+    Receipt loaded;
+    QCOMPARE(archive.load("99.num", &loaded), ReceiptArchive::LoadResult::Damaged);
 }
 
 void TestArchive::loadAndDamagedFile() {

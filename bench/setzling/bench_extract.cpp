@@ -1,4 +1,4 @@
-// Extracting a 100 MB MSZIP cabinet from inside a scrambled package, against cabextract on the
+// Extracting a 100 MiB MSZIP cabinet from inside a scrambled package, against cabextract on the
 // same plain cabinet into the same disk; medians of 5 runs, side by side.
 #include "PackageBuilder.h"
 #include "package/Extract.h"
@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -38,16 +40,16 @@ public:
 };
 
 // Text-like data that compresses about as well as program files and documents do.
-void MakeData(const QString& folder) {
+void MakeData(const QString& folder, int fileCount, int fileSize) {
     QDir().mkpath(folder);
     QRandomGenerator random(42);
     static const char* words[] = {"setup",    "install", "Datei",  "system", "folder",
                                   "value",    "0x7F",    "kernel", "driver", "Fenster",
                                   "registry", "service", "text"};
-    for (int f = 0; f < 20; ++f) {
+    for (int f = 0; f < fileCount; ++f) {
         QByteArray data;
-        data.reserve(5 << 20);
-        while (data.size() < (5 << 20)) {
+        data.reserve(fileSize);
+        while (data.size() < fileSize) {
             if (random.bounded(4) == 0) {
                 for (int i = 0; i < 16; ++i)
                     data.append(char(random.generate()));
@@ -58,7 +60,7 @@ void MakeData(const QString& folder) {
         }
         QFile out(QStringLiteral("%1/file%2.dat").arg(folder).arg(f, 2, 10, QLatin1Char('0')));
         out.open(QIODevice::WriteOnly);
-        out.write(data.left(5 << 20));
+        out.write(data.left(fileSize));
     }
 }
 
@@ -71,14 +73,32 @@ double Median(QList<double> v) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QDir::currentPath() + QStringLiteral("/setzling-bench");
-    QDir(work).removeRecursively();
+    // --quick: a tiny run that only shows the benchmark works; its ratio is not judged.
+    bool quick = false;
+    QString parent = QDir::tempPath();
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--quick"))
+            quick = true;
+        else
+            parent = QString::fromLocal8Bit(argv[i]);
+    }
+    const int fileCount = quick ? 2 : 20, fileSize = quick ? 64 << 10 : 5 << 20;
+    const int runs = quick ? 2 : 6;
+    // Everything happens in a fresh folder of our own inside the given one; only that folder is
+    // removed afterwards, whatever else the given folder holds.
+    QDir().mkpath(parent);
+    QTemporaryDir folder(parent + QStringLiteral("/setzling-bench-XXXXXX"));
+    if (!folder.isValid()) {
+        fprintf(stderr, "cannot create a work folder in %s: %s\n", qPrintable(parent),
+                qPrintable(folder.errorString()));
+        return 1;
+    }
+    const QString work = folder.path();
     QDir().mkpath(work + QStringLiteral("/tmp"));
     QDir().mkpath(work + QStringLiteral("/system"));
     printf("work folder %s\n", qPrintable(work));
 
-    MakeData(work + QStringLiteral("/data"));
+    MakeData(work + QStringLiteral("/data"), fileCount, fileSize);
     QStringList files = QDir(work + QStringLiteral("/data")).entryList(QDir::Files, QDir::Name);
     QProcess gcab;
     gcab.setWorkingDirectory(work + QStringLiteral("/data"));
@@ -87,8 +107,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "gcab failed\n");
         return 1;
     }
-    printf("cabinet %lld bytes of %d files (100 MiB)\n", QFileInfo(work + "/plain.cab").size(),
-           int(files.size()));
+    printf("cabinet %lld bytes of %d files (%lld KiB)\n", QFileInfo(work + "/plain.cab").size(),
+           int(files.size()), qint64(fileCount) * fileSize >> 10);
 
     PackageBuilder::Options o;
     o.launcher = QStringLiteral(SETZLING_BIN_DIR "/setzling");
@@ -106,7 +126,7 @@ int main(int argc, char** argv) {
     qputenv("SETZLING_SYSTEM_DIR", (work + "/system").toUtf8());
     BenchHost host;
     QList<double> launcher, reference;
-    for (int run = 0; run < 6; ++run) { // the first run of each only warms the caches
+    for (int run = 0; run < runs; ++run) { // the first run of each only warms the caches
         const QString cabOut = work + QStringLiteral("/cabextract-out");
         QDir(cabOut).removeRecursively();
         QElapsedTimer t;
@@ -122,6 +142,7 @@ int main(int argc, char** argv) {
         const double own = t.nsecsElapsed() / 1e9;
         if (!Pkg.extractionOk) return 1;
         close(Pkg.packageHandle);
+        close(Pkg.tempFolderHandle);
         QDir(QString::fromUtf8(Pkg.tempFolder)).removeRecursively();
         if (run > 0) {
             reference << cab;
@@ -130,8 +151,8 @@ int main(int argc, char** argv) {
         printf("run %d: cabextract %.3f s, launcher %.3f s\n", run, cab, own);
     }
     const double ratio = Median(launcher) / Median(reference);
+    const char* verdict = quick ? "not judged" : ratio <= 1.10 ? "PASS" : "FAIL";
     printf("median cabextract %.3f s, launcher %.3f s, ratio %.3f (limit 1.10): %s\n",
-           Median(reference), Median(launcher), ratio, ratio <= 1.10 ? "PASS" : "FAIL");
-    QDir(work).removeRecursively();
-    return ratio <= 1.10 ? 0 : 3;
+           Median(reference), Median(launcher), ratio, verdict);
+    return quick || ratio <= 1.10 ? 0 : 3;
 }

@@ -140,6 +140,22 @@ unsigned ReadLe(const unsigned char* p, int bytes) {
     return v;
 }
 
+// libmspack reports a window size it cannot use as a failed allocation; to FDI the type is bad.
+bool KnownCompression(unsigned type) {
+    unsigned window = (type >> 8) & 0x1F;
+    switch (type & 0x0F) {
+    case MSCAB_COMP_NONE:
+    case MSCAB_COMP_MSZIP:
+        return true;
+    case MSCAB_COMP_QUANTUM:
+        return window >= 10 && window <= 21;
+    case MSCAB_COMP_LZX:
+        return window >= 15 && window <= 21;
+    default:
+        return false;
+    }
+}
+
 // Extracts one file into the handle the notification callback gave.
 bool ExtractOne(Context* c, mscabd_cabinet* cab, mscabd_file* file, PFNFDINOTIFY notify,
                 void* user) {
@@ -153,7 +169,7 @@ bool ExtractOne(Context* c, mscabd_cabinet* cab, mscabd_file* file, PFNFDINOTIFY
     intptr_t hf = notify(fdintCOPY_FILE, &n);
     if (hf == -1) return Fail(c, FDIERROR_USER_ABORT);
     if (hf == 0) return true; // skipped by the caller
-    if ((file->folder->comp_type & 0x0F) > MSCAB_COMP_LZX) {
+    if (!KnownCompression(file->folder->comp_type)) {
         c->close(hf);
         return Fail(c, FDIERROR_BAD_COMPR_TYPE);
     }
@@ -260,9 +276,34 @@ FDI_EXPORT FDIBOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int fl
     n.iCabinet = cab->set_index;
     bool ok = notify(fdintCABINET_INFO, &n) != -1 || Fail(c, FDIERROR_USER_ABORT);
 
+    // libmspack keeps the folder index of a file to itself, so the file table is read alongside
+    // its list (same order) to find the files that begin in a previous cabinet.
+    intptr_t table = ok ? c->open(path, FdiOpenBinary | FdiOpenSequential, 0) : -1;
+    unsigned char field[4];
+    if (ok && table == -1) ok = Fail(c, FDIERROR_CABINET_NOT_FOUND);
+    long entry = 0;
+    if (ok &&
+        (c->seek(table, long(cab->base_offset) + 16, 0) == -1 || c->read(table, field, 4) != 4))
+        ok = Fail(c, FDIERROR_CORRUPT_CABINET);
+    if (ok) entry = long(cab->base_offset) + long(ReadLe(field, 4));
+
     // Data of the last folder continues in the next cabinet: ask before touching it.
     mscabd_folder* spanning = (cab->flags & MSCAB_HDR_NEXTCAB) ? LastFolder(cab) : nullptr;
     for (mscabd_file* file = cab->files; ok && file; file = file->next) {
+        if (c->seek(table, entry + 8, 0) == -1 || c->read(table, field, 2) != 2) {
+            ok = Fail(c, FDIERROR_CORRUPT_CABINET);
+            break;
+        }
+        entry += 16 + long(strlen(file->filename)) + 1;
+        unsigned folderIndex = ReadLe(field, 2);
+        if (folderIndex == 0xFFFD || folderIndex == 0xFFFF) { // begins in a previous cabinet
+            FDINOTIFICATION partial = n;
+            partial.psz1 = file->filename;
+            partial.psz2 = cab->prevname ? cab->prevname : const_cast<char*>("");
+            partial.psz3 = cab->previnfo ? cab->previnfo : const_cast<char*>("");
+            if (notify(fdintPARTIAL_FILE, &partial) == -1) ok = Fail(c, FDIERROR_USER_ABORT);
+            continue;
+        }
         if (spanning && file->folder == spanning) {
             FDINOTIFICATION next = n;
             if (notify(fdintNEXT_CABINET, &next) == -1)
@@ -273,6 +314,7 @@ FDI_EXPORT FDIBOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int fl
         }
         ok = ExtractOne(c, cab, file, notify, user);
     }
+    if (table != -1) c->close(table);
     c->decompressor->close(c->decompressor, cab);
     return ok ? 1 : 0;
 }

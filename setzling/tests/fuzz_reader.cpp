@@ -1,5 +1,6 @@
-// Mutates a valid package header and texts for a bounded time and feeds each variant to the
-// reader. Deterministic seed; a crash or hang fails the test.
+// Mutates a valid package header and texts a fixed number of times and feeds each variant to the
+// reader. Deterministic seed; a crash or hang fails the test. Whole packages through extraction:
+// fuzz_package.cpp.
 #include "package/PackageReader.h"
 #include "package/Scramble.h"
 
@@ -7,7 +8,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -68,14 +68,13 @@ void Mutate(long& length) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? atof(argv[1]) : 3.0;
+    const long variants = argc > 1 ? atol(argv[1]) : 100000;
     MakeSeed();
     int fd = memfd_create("package", 0);
     static unsigned char prefix[HeaderOffset];
     PackageInfo* p = static_cast<PackageInfo*>(calloc(1, sizeof(PackageInfo)));
-    const clock_t end = clock() + clock_t(seconds * CLOCKS_PER_SEC);
     long runs = 0, accepted = 0;
-    while (clock() < end) {
+    while (runs < variants) {
         long length;
         Mutate(length);
         if (ftruncate(fd, 0) != 0 || pwrite(fd, prefix, sizeof prefix, 0) != long(sizeof prefix) ||

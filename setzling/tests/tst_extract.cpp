@@ -34,20 +34,45 @@ QByteArray Cabinet(const QList<CabinetWriter::Entry>& entries,
     return w.Write(c, &error);
 }
 
-// Marks a cabinet as continued in a next one: flag plus the two names after the header.
-QByteArray Spanning(QByteArray cab) {
-    const QByteArray names("next.cab\0disk2\0", 15);
-    cab[30] = char(cab[30] | 0x02);
+quint32 Le(const QByteArray& cab, int at, int bytes) {
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | uchar(cab[at + i]);
+    return v;
+}
+
+void Put(QByteArray& cab, int at, int bytes, quint32 v) {
+    for (int i = 0; i < bytes; ++i)
+        cab[at + i] = char(v >> (8 * i));
+}
+
+// Links a one-folder cabinet to a neighbour: the header flag (1 previous, 2 next) plus the two
+// names after the header.
+QByteArray Linked(QByteArray cab, int flag, const QByteArray& names) {
+    cab[30] = char(cab[30] | flag);
     cab.insert(36, names);
-    auto add = [&cab](int at, int delta) {
-        quint32 v = uchar(cab[at]) | uchar(cab[at + 1]) << 8 | uchar(cab[at + 2]) << 16;
-        v += quint32(delta);
-        for (int i = 0; i < 4; ++i)
-            cab[at + i] = char(v >> (8 * i));
-    };
-    add(16, names.size());                // files table
-    add(36 + names.size(), names.size()); // first data block of the folder
-    add(8, names.size());                 // cabinet size
+    const quint32 n = quint32(names.size());
+    const int files = int(Le(cab, 16, 4) + n);
+    Put(cab, 16, 4, quint32(files));
+    Put(cab, files - 8, 4, Le(cab, files - 8, 4) + n); // first data block of the folder
+    Put(cab, 8, 4, Le(cab, 8, 4) + n);                 // cabinet size
+    return cab;
+}
+
+QByteArray Spanning(const QByteArray& cab) {
+    return Linked(cab, 2, QByteArray("next.cab\0disk2\0", 15));
+}
+
+// The first file starts in a previous cabinet (folder index 0xFFFD).
+QByteArray ContinuedFromPrevious(const QByteArray& cab) {
+    QByteArray linked = Linked(cab, 1, QByteArray("prev.cab\0disk1\0", 15));
+    Put(linked, int(Le(linked, 16, 4)) + 8, 2, 0xFFFD);
+    return linked;
+}
+
+// A folder's compression type word: the method in the low bits, the window size above.
+QByteArray WithCompression(QByteArray cab, quint16 type) {
+    Put(cab, 36 + 6, 2, type);
     return cab;
 }
 
@@ -182,9 +207,20 @@ private slots:
         for (int i = 100; i < damaged.size(); i += 7)
             damaged[i] = char(damaged[i] ^ 0x5A);
         QTest::newRow("damaged data") << damaged << "Corrupt Cabinet";
-        QByteArray badType = good;
-        badType[36 + 6] = 7; // compression type of the folder
-        QTest::newRow("unknown compression") << badType << "Unbekanntes Kompressionsformat";
+        QTest::newRow("unknown compression")
+            << WithCompression(good, 7) << "Unbekanntes Kompressionsformat";
+        const QByteArray stored =
+            Cabinet({Entry("a.txt", "abc")}, CabinetWriter::Compression::None);
+        QTest::newRow("LZX window below 2^15")
+            << WithCompression(stored, 0x0E03) << "Unbekanntes Kompressionsformat";
+        QTest::newRow("LZX window above 2^21")
+            << WithCompression(stored, 0x1603) << "Unbekanntes Kompressionsformat";
+        QTest::newRow("LZX window 0")
+            << WithCompression(stored, 0x0003) << "Unbekanntes Kompressionsformat";
+        QTest::newRow("Quantum window below 2^10")
+            << WithCompression(stored, 0x0902) << "Unbekanntes Kompressionsformat";
+        QTest::newRow("continued from a previous cabinet")
+            << ContinuedFromPrevious(good) << "user abort";
     }
     void failures() {
         QFETCH(QByteArray, cabinet);

@@ -4,14 +4,22 @@ function(suite_add_qtest name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    suite_warnings(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+        # One locale for every run: a test that needs German sets it itself.
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LANG=C.UTF-8;LC_ALL=C.UTF-8;LANGUAGE="
         TIMEOUT 300)
 endfunction()
 
-# Shared warning set for the suite's own code.
+# Shared warning set for the suite's own code, tests included. CI turns warnings into
+# errors (SUITE_WERROR), so a new one cannot slip in.
+option(SUITE_WERROR "Treat warnings as errors" OFF)
 function(suite_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wformat=2
+                                             -Werror=format-security)
+    if(SUITE_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()

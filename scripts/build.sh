@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Configures and builds the suite into build/ (binaries in build/bin/).
 # Extra arguments go to the configure step, e.g. -DSUITE_PROGRAMS=quittung.
+# In CI (CI=true) every warning is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-if [ ! -f "$BUILD_DIR/build.ninja" ] || [ $# -gt 0 ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
+args=("$@")
+if [ "${CI:-}" = "true" ]; then
+    args+=(-DSUITE_WERROR=ON)
+fi
+if [ ! -f "$BUILD_DIR/build.ninja" ] || [ ${#args[@]} -gt 0 ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja "${args[@]}" >/dev/null
 fi
 cmake --build "$BUILD_DIR" -j "$(nproc)"

@@ -258,9 +258,14 @@ void TestDialogs::splashShowsFormAfterTwoSeconds() {
     auto* splash = new SplashWindow([&shown] { shown = true; });
     splash->show();
     QCOMPARE(splash->Timer1->interval(), 2000);
-    QTest::qWait(1500);
-    QVERIFY(!shown);
-    QTRY_VERIFY_WITH_TIMEOUT(shown, 3000);
+    QVERIFY(splash->Timer1->isActive() && splash->Timer1->isSingleShot());
+    QCoreApplication::processEvents();
+    QVERIFY(!shown); // nothing before the timer
+    // Its two seconds are over: the form, and the splash goes.
+    const QPointer<SplashWindow> gone = splash;
+    splash->Timer1->start(0);
+    QTRY_VERIFY(shown);
+    QTRY_VERIFY(!gone);
 }
 
 QTEST_MAIN(TestDialogs)

@@ -48,7 +48,8 @@ struct LaunchFixture : ShellDoubles {
                     return passwords.Password(stored, name, style);
                 },
                 [this](QWidget* window) { captions.ApplyCaptions(window); },
-                [this](int, int topic) { helpTopics << topic; }};
+                [this](int, int topic) { helpTopics << topic; },
+                {}};
     }
 
     Connection& sql() { return db.connection(); }

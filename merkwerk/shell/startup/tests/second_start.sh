@@ -9,7 +9,8 @@ trap 'kill "$first" 2>/dev/null; rm -rf "$dir"' EXIT
 
 "$program" --data-dir "$dir" >/dev/null 2>&1 &
 first=$!
-for _ in $(seq 50); do
+# Conditions, not fixed times: a loaded machine may take long for each step.
+for _ in $(seq 600); do
     [ -f "$dir/Data.DB" ] && break
     sleep 0.1
 done
@@ -18,10 +19,16 @@ done
 # machine may still be creating the tables).
 listing() { ls -l --time-style=full-iso "$dir" | sha1sum; }
 before=$(listing)
-for _ in $(seq 60); do
-    sleep 0.5
+stable=0
+for _ in $(seq 600); do
+    sleep 0.2
     now=$(listing)
-    [ "$now" = "$before" ] && break
+    if [ "$now" = "$before" ]; then
+        stable=$((stable + 1))
+        [ "$stable" -ge 3 ] && break
+    else
+        stable=0
+    fi
     before=$now
 done
 
@@ -34,7 +41,7 @@ after=$(ls -l --time-style=full-iso "$dir" | sha1sum)
 
 # Ended from outside, the first instance still saves its settings.
 kill -TERM "$first"
-for _ in $(seq 50); do
+for _ in $(seq 600); do
     kill -0 "$first" 2>/dev/null || break
     sleep 0.1
 done

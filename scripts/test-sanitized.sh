@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Builds merkwerk and quittung with the address and undefined-behaviour sanitizers
-# into build-asan/ and runs their tests there. (setzling's launcher has a size limit
-# that instrumented code cannot meet; its logic is tested in the normal build.)
+# Builds the suite with the address and undefined-behaviour sanitizers into build-asan/
+# and runs every test there. The size-limited launcher and cabinet library are built
+# as they ship; their code runs instrumented through the libraries the tests link.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build-asan -G Ninja -DSUITE_PROGRAMS="merkwerk;quittung" \
-    -DSUITE_BENCHMARKS=OFF -DSUITE_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DSUITE_BENCHMARKS=OFF -DSUITE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$(nproc)"
 cd build-asan
 # Leak reports would come from the toolkit's caches, not from our code.

@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 namespace mw {
 
@@ -271,10 +272,13 @@ void frmOptions::buildColorMenu() {
 }
 
 void frmOptions::connectChanges() {
-    auto flag = [this](QCheckBox* box, void (CIni::*store)(bool), const char* procedure) {
+    // Each box writes its own setting; the setter is a plain function value so that
+    // the nested handlers hold copies only.
+    using Flag = std::function<void(CIni&, bool)>;
+    auto flag = [this](QCheckBox* box, Flag store, const char* procedure) {
         connect(box, &QCheckBox::toggled, this, [this, store, procedure](bool on) {
             if (!loading_)
-                guarded(procedure, [&] { (s_.ini.*store)(on); });
+                guarded(procedure, [this, store, on] { store(s_.ini, on); });
         });
     };
     flag(chkFullRowSelect, &CIni::setFullRowSelect, "chkFullRowSelect_Click");
@@ -289,10 +293,11 @@ void frmOptions::connectChanges() {
     connect(chkTwoClickActivate, &QCheckBox::toggled, this,
             [this] { setActivation(chkTwoClickActivate, chkOneClickActivate); });
 
-    auto style = [this](QCheckBox* box, void (CIni::*store)(int, bool), const char* procedure) {
+    using Style = std::function<void(CIni&, int, bool)>;
+    auto style = [this](QCheckBox* box, Style store, const char* procedure) {
         connect(box, &QCheckBox::toggled, this, [this, store, procedure](bool on) {
             if (!loading_)
-                guarded(procedure, [&] { (s_.ini.*store)(fontIndex_, on); });
+                guarded(procedure, [this, store, on] { store(s_.ini, fontIndex_, on); });
         });
     };
     style(chkBold, &CIni::setFontBold, "chkBold_Click");

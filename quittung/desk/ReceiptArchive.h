@@ -29,7 +29,7 @@ public:
 
     explicit ReceiptArchive(SettingsDir dir) : m_dir(std::move(dir)) {}
 
-    static const int ReceiptLines = 10;
+    static constexpr int ReceiptLines = 10;
     // Ten short lines; a file far larger is no receipt and is not read.
     static constexpr qint64 MaxReceiptBytes = 64 * 1024;
 

@@ -15,7 +15,7 @@ class QPushButton;
 class FontChoiceDialog : public QWidget {
     Q_OBJECT
 public:
-    static const int MaxFonts = 250;
+    static constexpr int MaxFonts = 250;
 
     FontChoiceDialog(Prompter& prompter, Printer& printer, SettingsDir dir, QWidget* mainWindow);
 

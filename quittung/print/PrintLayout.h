@@ -8,7 +8,7 @@
 // The fixed receipt layout as a list of drawing steps.
 class PrintLayout {
 public:
-    static const int SecondCopyOffset = 7900;
+    static constexpr int SecondCopyOffset = 7900;
 
     // One copy drawn at the vertical offset: its lines first, then its texts.
     static QList<DrawOp> copy(const ReceiptPrintData& data, int offset);

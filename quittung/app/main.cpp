@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +27,8 @@ QString dataFolder(const QCommandLineParser& parser) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The receipts and settings are their owner's only: new files come out 0600.
+    ::umask(077);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quittung"));
     QApplication::setApplicationDisplayName(QStringLiteral("Belegmax"));
@@ -47,7 +50,7 @@ int main(int argc, char* argv[]) {
 
     // Every settings and receipt file lives in the data folder, used as working directory.
     const QString folder = dataFolder(parser);
-    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder)) {
+    if (!SettingsDir::makePrivateFolder(folder) || !QDir::setCurrent(folder)) {
         QMessageBox::critical(
             nullptr, QStringLiteral("Belegmax"),
             QStringLiteral("Der Datenordner %1 kann nicht angelegt oder geöffnet werden.")

@@ -106,6 +106,11 @@ bool SettingsDir::appendLine(const QString& name, const QString& line, QString* 
     return false;
 }
 
+bool SettingsDir::makePrivateFolder(const QString& path) {
+    return QDir().mkpath(path) &&
+           QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 bool SettingsDir::remove(const QString& name) const {
     return QFile::remove(resolve(name));
 }

@@ -37,6 +37,9 @@ public:
     bool remove(const QString& name) const;
 
     static QStringList splitLines(const QString& text);
+    // Creates the folder if need be and makes it its owner's only (0700): receipts
+    // name people and sums. False when it cannot be made so.
+    static bool makePrivateFolder(const QString& path);
 
 private:
     QString m_path;

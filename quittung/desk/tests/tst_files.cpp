@@ -12,6 +12,7 @@ class TestFiles : public QObject {
 private slots:
     void init() { m_tmp.emplace(); }
     void codecRoundTrip();
+    void dataFolderIsPrivate();
     void writesCp1252WithCrLf();
     void namesMatchWithoutCase();
     void missingAndEmptyFiles();
@@ -107,6 +108,23 @@ void TestFiles::nextNumber() {
     QFETCH(QString, line);
     QFETCH(QString, expected);
     QCOMPARE(NumericText::plusOne(line), expected);
+}
+
+void TestFiles::dataFolderIsPrivate() {
+    const QString fresh = QDir(m_tmp->path()).filePath("neu/daten");
+    QVERIFY(SettingsDir::makePrivateFolder(fresh));
+    const QString open = QDir(m_tmp->path()).filePath("offen");
+    QVERIFY(QDir().mkpath(open));
+    QVERIFY(QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(SettingsDir::makePrivateFolder(open));
+    // The owner's bits only (the user bits mirror them for the owner).
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    for (const QString& folder : {fresh, open}) {
+        QCOMPARE(QFile::permissions(folder) & others, QFile::Permissions());
+        QVERIFY(QFile::permissions(folder).testFlag(QFile::WriteOwner));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

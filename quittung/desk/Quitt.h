@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -50,6 +52,9 @@ private:
     void setTabOrder();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& text);
     // Field behaviour (Quitt_fields.cpp).
+    using AmountControl = std::pair<QLineEdit*, QString Amounts::*>;
+    std::array<AmountControl, 7> amountControls() const; // each with the field it shows
+    Amounts formAmounts() const;                         // as the amount controls hold them
     void watchFields();
     void setFocusColour(QWidget* field, bool focused);
     void checkWholeMarks();

@@ -131,23 +131,16 @@ void Quitt::rename(const QString& menuName) {
 }
 
 void Quitt::computeAmounts() {
-    AmountFields fields{Text2_->text(), Text3_->text(), Text4_->text(), Text5_->text(),
-                        Text6_->text(), Text7_->text(), Text9_->text(), Combo2_->currentText()};
     const QString separator = locale().decimalPoint();
-    fields = AmountComputation::run(fields, separator.isEmpty() ? u'.' : separator[0]);
-    const std::pair<QLineEdit*, QString> results[] = {
-        {Text2_, fields.netMarks},    {Text3_, fields.netPfennigs}, {Text4_, fields.vatMarks},
-        {Text5_, fields.vatPfennigs}, {Text6_, fields.grossMarks},  {Text7_, fields.grossPfennigs},
-        {Text9_, fields.words}};
-    for (const auto& [field, text] : results)
-        if (field->text() != text)
-            field->setText(text);
+    const Amounts results = AmountComputation::run(formAmounts(), Combo2_->currentText(),
+                                                   separator.isEmpty() ? u'.' : separator[0]);
+    for (const auto& [control, field] : amountControls())
+        if (control->text() != results.*field)
+            control->setText(results.*field);
 }
 
 void Quitt::save() {
-    const Receipt receipt{Text8_->text(),        Text2_->text(), Text3_->text(),
-                          Text4_->text(),        Text5_->text(), Text6_->text(),
-                          Text7_->text(),        Text9_->text(), Combo3_->currentText(),
+    const Receipt receipt{Text8_->text(), formAmounts(), Combo3_->currentText(),
                           Combo4_->currentText()};
     QString error;
     switch (archive_.save(receipt, &error)) {
@@ -189,12 +182,8 @@ void Quitt::save() {
 
 void Quitt::showReceipt(const Receipt& r) {
     Text8_->setText(r.number);
-    const std::pair<QLineEdit*, QString> fields[] = {
-        {Text2_, r.netMarks},    {Text3_, r.netPfennigs}, {Text4_, r.vatMarks},
-        {Text5_, r.vatPfennigs}, {Text6_, r.grossMarks},  {Text7_, r.grossPfennigs},
-        {Text9_, r.words}};
-    for (const auto& [field, text] : fields)
-        field->setText(text);
+    for (const auto& [control, field] : amountControls())
+        control->setText(r.amounts.*field);
     Combo3_->setEditText(r.payer);
     Combo4_->setEditText(r.purpose);
     Command1_->setEnabled(false);

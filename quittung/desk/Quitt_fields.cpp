@@ -13,6 +13,23 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+std::array<Quitt::AmountControl, 7> Quitt::amountControls() const {
+    return {{{Text2_, &Amounts::netMarks},
+             {Text3_, &Amounts::netPfennigs},
+             {Text4_, &Amounts::vatMarks},
+             {Text5_, &Amounts::vatPfennigs},
+             {Text6_, &Amounts::grossMarks},
+             {Text7_, &Amounts::grossPfennigs},
+             {Text9_, &Amounts::words}}};
+}
+
+Amounts Quitt::formAmounts() const {
+    Amounts amounts;
+    for (const auto& [control, field] : amountControls())
+        amounts.*field = control->text();
+    return amounts;
+}
+
 void Quitt::watchFields() {
     colouredFields_ = {Text6_, Text7_, Text8_, Text9_, Text10_, Text11_, Combo3_, Combo4_};
     enterMovesOn_ = colouredFields_;

@@ -19,14 +19,8 @@ ReceiptPrintData Quitt::printData() const {
     ReceiptPrintData d;
     d.title = Combo1_->currentText();
     d.number = Text8_->text();
-    d.netMarks = Text2_->text();
-    d.netPfennigs = Text3_->text();
-    d.vatMarks = Text4_->text();
-    d.vatPfennigs = Text5_->text();
-    d.grossMarks = Text6_->text();
-    d.grossPfennigs = Text7_->text();
+    d.amounts = formAmounts();
     d.rate = Combo2_->currentText();
-    d.words = Text9_->text();
     d.payer = Combo3_->currentText();
     d.purpose = Combo4_->currentText();
     d.place = Text10_->text();

@@ -40,14 +40,15 @@ void PrintLayout::addTexts(QList<DrawOp>& ops, const ReceiptPrintData& d, int o)
         text(d.markUnit, 5800, y, 10);
     for (int y : {700, 1100, 1500})
         text(d.pfennigUnit, 8000, y, 10);
-    text(markPadding(d.netMarks, d.grossMarks) + d.netMarks, 6600, 650, 11);
-    text(markPadding(d.vatMarks, d.grossMarks) + d.vatMarks, 6600, 1050, 11);
-    text(d.grossMarks, 6600, 1450, 11);
-    text(d.netPfennigs, 8400, 650, 11);
-    text(d.vatPfennigs, 8400, 1050, 11);
-    text(d.grossPfennigs, 8400, 1450, 11);
+    const Amounts& a = d.amounts;
+    text(markPadding(a.netMarks, a.grossMarks) + a.netMarks, 6600, 650, 11);
+    text(markPadding(a.vatMarks, a.grossMarks) + a.vatMarks, 6600, 1050, 11);
+    text(a.grossMarks, 6600, 1450, 11);
+    text(a.netPfennigs, 8400, 650, 11);
+    text(a.vatPfennigs, 8400, 1050, 11);
+    text(a.grossPfennigs, 8400, 1450, 11);
     text(d.title, 1000, 950, 16, true);
-    text(d.words, 1100, 2300, 12);
+    text(a.words, 1100, 2300, 12);
     text(d.payer, 1100, 3000, 11);
     text(d.purpose, 1100, 3700, 11);
     text(d.asAboveLabel, 5800, 2650, 8);

@@ -1,25 +1,21 @@
 #pragma once
 
+#include "Amounts.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 // Everything one printed receipt shows, as the form holds it.
 struct ReceiptPrintData {
-    QString title;         // Combo1
-    QString number;        // Text8
-    QString netMarks;      // Text2
-    QString netPfennigs;   // Text3
-    QString vatMarks;      // Text4
-    QString vatPfennigs;   // Text5
-    QString grossMarks;    // Text6
-    QString grossPfennigs; // Text7
-    QString rate;          // Combo2
-    QString words;         // Text9
-    QString payer;         // Combo3
-    QString purpose;       // Combo4
-    QString place;         // Text10
-    QString date;          // Text11
+    QString title;   // Combo1
+    QString number;  // Text8
+    Amounts amounts; // Text2..Text7, Text9
+    QString rate;    // Combo2
+    QString payer;   // Combo3
+    QString purpose; // Combo4
+    QString place;   // Text10
+    QString date;    // Text11
 
     QString netLabel = QStringLiteral("netto");                     // Label2
     QString grossLabel = QStringLiteral("gesamt");                  // Label3

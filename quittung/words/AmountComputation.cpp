@@ -3,16 +3,16 @@
 #include "AmountInWords.h"
 #include "Decimal.h"
 
-AmountFields AmountComputation::run(AmountFields fields, QChar separator) {
+Amounts AmountComputation::run(Amounts fields, const QString& rate, QChar separator) {
     QString pfennigs;
     tidy(fields, &pfennigs);
     // An emptied mark text became "0"; its value is the same as that of "".
-    split(fields, fields.grossMarks, pfennigs, separator);
+    split(fields, fields.grossMarks, pfennigs, rate, separator);
     if (const auto words = AmountInWords::words(fields.grossMarks.trimmed())) fields.words = *words;
     return fields;
 }
 
-void AmountComputation::tidy(AmountFields& f, QString* pfennigs) {
+void AmountComputation::tidy(Amounts& f, QString* pfennigs) {
     f.grossMarks = f.grossMarks.trimmed();
     QString p = f.grossPfennigs.trimmed();
     if (p.isEmpty()) {
@@ -27,10 +27,10 @@ void AmountComputation::tidy(AmountFields& f, QString* pfennigs) {
     *pfennigs = p;
 }
 
-void AmountComputation::split(AmountFields& f, const QString& marks, const QString& pfennigs,
-                              QChar separator) {
+void AmountComputation::split(Amounts& f, const QString& marks, const QString& pfennigs,
+                              QString rate, QChar separator) {
     const Decimal gross = Decimal::numericValue(marks + u'.' + pfennigs);
-    QString rate = f.rate.trimmed();
+    rate = rate.trimmed();
     if (rate.size() == 1 && rate[0] >= u'0' && rate[0] <= u'9') rate.prepend(u'0');
     const Decimal factor = Decimal::numericValue(QStringLiteral("1.") + rate);
     const Decimal net = gross.dividedToCents(factor);

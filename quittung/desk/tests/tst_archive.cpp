@@ -54,8 +54,10 @@ private slots:
 private:
     Receipt receipt(const QString& number, const QString& payer = "Müller, Hans",
                     const QString& purpose = "Miete") {
-        return {number, "100",  "00", "16", "00", "116", "00", "Einhundertsechzehn -----",
-                payer,  purpose};
+        return {number,
+                {"100", "00", "16", "00", "116", "00", "Einhundertsechzehn -----"},
+                payer,
+                purpose};
     }
     QByteArray bytesOf(const QString& name) {
         QFile f(QDir(m_tmp->path()).filePath(name));

@@ -136,12 +136,11 @@ void TestWords::split() {
     QFETCH(QString, pfennigs);
     QFETCH(QString, rate);
     QFETCH(QStringList, expected);
-    AmountFields in;
+    Amounts in;
     in.grossMarks = marks;
     in.grossPfennigs = pfennigs;
-    in.rate = rate;
     in.words = "old words";
-    const AmountFields out = AmountComputation::run(in, u',');
+    const Amounts out = AmountComputation::run(in, rate, u',');
     QCOMPARE((QStringList{out.netMarks, out.netPfennigs, out.vatMarks, out.vatPfennigs,
                           out.grossMarks, out.grossPfennigs, out.words}),
              expected);
@@ -149,15 +148,14 @@ void TestWords::split() {
 
 void TestWords::rateZeroKeepsEarlierFields() {
     for (const QString rate : {"0", "00", " 0 "}) {
-        AmountFields in;
+        Amounts in;
         in.grossMarks = "116";
         in.grossPfennigs = "00";
-        in.rate = rate;
         in.netMarks = "n";
         in.netPfennigs = "p";
         in.vatMarks = "v";
         in.vatPfennigs = "q";
-        const AmountFields out = AmountComputation::run(in, u',');
+        const Amounts out = AmountComputation::run(in, rate, u',');
         QCOMPARE(out.vatMarks, QString());
         QCOMPARE(out.netMarks, "n");
         QCOMPARE(out.netPfennigs, "p");
@@ -167,11 +165,10 @@ void TestWords::rateZeroKeepsEarlierFields() {
 }
 
 void TestWords::emptyMarksBecomeZeros() {
-    AmountFields in;
+    Amounts in;
     in.grossMarks = "  ";
     in.grossPfennigs = "45";
-    in.rate = "16";
-    const AmountFields out = AmountComputation::run(in, u',');
+    const Amounts out = AmountComputation::run(in, "16", u',');
     QCOMPARE((QStringList{out.netMarks, out.netPfennigs, out.vatMarks, out.vatPfennigs,
                           out.grossMarks, out.grossPfennigs, out.words}),
              (QStringList{"0", "00", "0", "00", "0", "00", "Null -----"}));
@@ -187,11 +184,10 @@ void TestWords::tooLongOrOddKeepsWords_data() {
 
 void TestWords::tooLongOrOddKeepsWords() {
     QFETCH(QString, marks);
-    AmountFields in;
+    Amounts in;
     in.grossMarks = marks;
-    in.rate = "16";
     in.words = "kept";
-    QCOMPARE(AmountComputation::run(in, u',').words, "kept");
+    QCOMPARE(AmountComputation::run(in, "16", u',').words, "kept");
 }
 
 void TestWords::decimalRounding_data() {

@@ -17,6 +17,19 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail);
     if (rc != SQLITE_OK)
         fail(rc);
+    // A second statement would otherwise be dropped without a word; blanks and comments
+    // after the first are fine.
+    const char* end = utf8.constData() + utf8.size();
+    if (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const int nextRc = sqlite3_prepare_v2(db_, tail, int(end - tail), &next, nullptr);
+        sqlite3_finalize(next);
+        if (nextRc != SQLITE_OK || next) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            throw Error(SQLITE_ERROR, QStringLiteral("Only one SQL statement is allowed."));
+        }
+    }
 }
 
 Statement::~Statement() {

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "database/FieldAccess.h"
+#include "database/Statement.h"
 
 #include <QTest>
 
@@ -19,6 +20,7 @@ private slots:
     void filteredCursorFindsOnlyItsRows();
     void editAndDelete();
     void emptyCursorIsAtEnd();
+    void secondStatementIsRefused();
 
 private:
     void addSite(const QString& name, int folder = 0);
@@ -140,6 +142,20 @@ void tst_Recordset::emptyCursorIsAtEnd() {
     QCOMPARE(CountRecords(rs), 0);
     QCOMPARE(GetField(rs, "Name"), QString());
     QVERIFY_THROWS_EXCEPTION(Error, rs.edit());
+}
+
+void tst_Recordset::secondStatementIsRefused() {
+    sqlite3* handle = db->connection().handle();
+    // Blanks, a closing semicolon and comments after the one statement are fine.
+    for (const char* sql : {"SELECT 1", "SELECT 1;", "SELECT 1; ", "SELECT 1; -- done\n/* x */"}) {
+        Statement ok(handle, QString::fromUtf8(sql));
+        QVERIFY2(ok.step(), sql);
+    }
+    // A second statement, harmless or not, must not be dropped silently.
+    addSite("Kept");
+    for (const char* sql : {"SELECT 1; DELETE FROM Sites", "SELECT 1;SELECT 2", "SELECT 1; garbage"})
+        QVERIFY_THROWS_EXCEPTION(Error, Statement(handle, QString::fromUtf8(sql)));
+    QCOMPARE(CountRecords(db->rsSites()), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Recordset)

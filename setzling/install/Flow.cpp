@@ -5,6 +5,7 @@
 #include "package/Prepare.h"
 #include "platform/Host.h"
 #include "platform/Process.h"
+#include "platform/System.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -26,28 +27,26 @@ bool Button1Removed;
 bool Finished;
 
 void ShowProgress(const char* name) {
+    // Only shown: a cut text is harmless.
     char text[PathSize + 32];
-    snprintf(text, sizeof text, "\r\n\r\n\r\n\r\n  Entpacke: %s", name);
+    (void)snprintf(text, sizeof text, "\r\n\r\n\r\n\r\n  Entpacke: %s", name);
     TheHost->SetText(IdMessageArea, text);
     TheHost->PumpMessages();
 }
 
 void ChangeFolder(const char* folder) {
-    if (chdir(folder) == 0) return;
-    int error = errno;
-    char text[96];
-    snprintf(text, sizeof text, "Runtime error %d: %s", error, strerror(error));
-    TheHost->Message(text, "Error", MsgError);
-    TheHost->Terminate(error);
+    if (chdir(folder) != 0)
+        RuntimeError(*TheHost, errno);
 }
 
 void CloseMainWindow() {
     for (int i = 0; i < Pkg.extractedCount; ++i) {
-        char relative[PathSize];
-        snprintf(relative, sizeof relative, "%s", Pkg.extractedFiles[i] + strlen(Pkg.tempFolder));
-        RemoveOutputFile(Pkg.tempFolderHandle, relative);
-        char text[PathSize + 16];
-        snprintf(text, sizeof text, "\r\n\r\n\r\n\r\nLösche %s", Pkg.extractedFiles[i]);
+        // Removing cuts the name apart; the entry itself is still shown below.
+        char entry[PathSize];
+        memcpy(entry, Pkg.extractedFiles[i], PathSize);
+        RemoveOutputFile(Pkg.tempFolderHandle, entry + strlen(Pkg.tempFolder));
+        char text[PathSize + 16]; // only shown
+        (void)snprintf(text, sizeof text, "\r\n\r\n\r\n\r\nLösche %s", Pkg.extractedFiles[i]);
         TheHost->SetText(IdMessageArea, text);
         TheHost->PumpMessages();
     }
@@ -81,46 +80,56 @@ void Install() {
         TheHost->SetText(IdButton2, "&Ok");
         TheHost->SetText(IdMessageArea, "\r\n\r\n\r\n\r\nBitte klicken Sie nach der Installation "
                                         "auf \"OK\",\r\num dieses Fenster zu schließen.");
-        if (!Button1Removed) TheHost->SetText(IdButton1, "&Info");
+        if (!Button1Removed)
+            TheHost->SetText(IdButton1, "&Info");
     } else {
         CloseMainWindow();
     }
     TheHost->EnableControl(IdButton2, true);
-    if (!Button1Removed) TheHost->EnableControl(IdButton1, true);
+    if (!Button1Removed)
+        TheHost->EnableControl(IdButton1, true);
 }
 
 void CleanUp() {
     if (!Pkg.errorFlag && Pkg.packageHandle >= 0 && close(Pkg.packageHandle) != 0)
         TheHost->Message("Kann Datei nicht schließen ..", "Fehler", MsgError);
     Pkg.packageHandle = -1;
-    if (Pkg.multiVolume && strcmp(Pkg.packagePath, Pkg.launcherPath) != 0) unlink(Pkg.packagePath);
-    if (!Pkg.tempFolderRefused && Pkg.tempFolder[0]) rmdir(Pkg.tempFolder);
+    if (Pkg.multiVolume && strcmp(Pkg.packagePath, Pkg.launcherPath) != 0)
+        unlink(Pkg.packagePath);
+    if (!Pkg.tempFolderRefused && Pkg.tempFolder[0])
+        rmdir(Pkg.tempFolder);
     // Closing the folder ends its lock, only after the folder is gone.
-    if (Pkg.tempFolderHandle >= 0) close(Pkg.tempFolderHandle);
+    if (Pkg.tempFolderHandle >= 0)
+        close(Pkg.tempFolderHandle);
     Pkg.tempFolderHandle = -1;
 }
 
 } // namespace
 
 void MainOnOpen() {
-    if (Pkg.title[0]) TheHost->SetText(IdCaption, Pkg.title);
+    if (Pkg.title[0])
+        TheHost->SetText(IdCaption, Pkg.title);
     TheHost->SetText(IdButton1, "&Installieren");
     TheHost->SetText(IdButton2, "&Schließen");
     TheHost->SetText(IdMessageArea, Pkg.description ? Pkg.description : "");
-    if (Pkg.descriptionLength == 0 && !Pkg.interactive) TheHost->PressButton(IdButton1);
+    if (Pkg.descriptionLength == 0 && !Pkg.interactive)
+        TheHost->PressButton(IdButton1);
 }
 
 void MainCommand(int id) {
     if (id == IdButton2) {
         // While unpacking or installing the buttons are off; close requests wait too.
-        if (!Started || Finished) CloseMainWindow();
+        if (!Started || Finished)
+            CloseMainWindow();
         return;
     }
-    if (id != IdButton1) return;
-    if (Started && !Finished) return;
+    if (id != IdButton1)
+        return;
+    if (Started && !Finished)
+        return;
     if (Started && !Pkg.hideInfo) {
-        char text[sizeof Pkg.builtinInfo + sizeof Pkg.infoText];
-        snprintf(text, sizeof text, "%s%s", Pkg.builtinInfo, Pkg.infoText);
+        char text[sizeof Pkg.builtinInfo + sizeof Pkg.infoText]; // room for both
+        (void)snprintf(text, sizeof text, "%s%s", Pkg.builtinInfo, Pkg.infoText);
         TheHost->Message(text, "License Information", MsgOk | MsgInformation);
     } else if (Started) {
         MainCommand(IdButton2);
@@ -129,35 +138,50 @@ void MainCommand(int id) {
     }
 }
 
-void BuildInstallerCommands(bool ntFamily, bool setupxPresent, char* first, char* second,
-                            int size) {
-    second[0] = 0;
+bool BuildInstallerCommands(bool ntFamily, bool setupxPresent, InstallerCommand& first,
+                            InstallerCommand& second) {
+    const int size = sizeof first.path;
+    second.argv[0] = nullptr;
     if (Pkg.useAdvpack) {
-        snprintf(first, size, "rundll32.exe advpack,LaunchINFSection %s%s,DefaultInstall2%s",
-                 Pkg.tempFolder, Pkg.infName, ntFamily ? ".ntx86" : "");
-        snprintf(second, size, "rundll32.exe advpack,LaunchINFSection %s%s,DefaultInstallX",
-                 Pkg.tempFolder, Pkg.infName);
-    } else {
-        snprintf(first, size, "%s,InstallHinfSection DefaultInstall 132 %s%s",
-                 setupxPresent ? "rundll.exe setupx.dll" : "rundll32.exe setupapi", Pkg.tempFolder,
-                 Pkg.infName);
+        first.argv[0] = second.argv[0] = "rundll32.exe";
+        first.argv[1] = second.argv[1] = "advpack,LaunchINFSection";
+        first.argv[2] = first.path;
+        second.argv[2] = second.path;
+        first.argv[3] = second.argv[3] = nullptr;
+        return Fits(snprintf(first.path, size, "%s%s,DefaultInstall2%s", Pkg.tempFolder,
+                             Pkg.infName, ntFamily ? ".ntx86" : ""),
+                    size) &&
+               Fits(
+                   snprintf(second.path, size, "%s%s,DefaultInstallX", Pkg.tempFolder, Pkg.infName),
+                   size);
     }
+    first.argv[0] = setupxPresent ? "rundll.exe" : "rundll32.exe";
+    first.argv[1] = setupxPresent ? "setupx.dll,InstallHinfSection" : "setupapi,InstallHinfSection";
+    first.argv[2] = "DefaultInstall";
+    first.argv[3] = "132";
+    first.argv[4] = first.path;
+    first.argv[5] = nullptr;
+    return Fits(snprintf(first.path, size, "%s%s", Pkg.tempFolder, Pkg.infName), size);
 }
 
 void RunInstaller() {
-    char first[2 * PathSize], second[2 * PathSize], setupx[PathSize];
-    snprintf(setupx, sizeof setupx, "%s/SetupX.dll", Pkg.systemFolder);
-    BuildInstallerCommands(true, PathExists(setupx), first, second, sizeof first);
+    InstallerCommand first, second;
+    char setupx[PathSize];
+    // A command that does not fit fails like one that cannot start.
+    bool built =
+        Fits(snprintf(setupx, sizeof setupx, "%s/SetupX.dll", Pkg.systemFolder), sizeof setupx) &&
+        BuildInstallerCommands(true, PathExists(setupx), first, second);
     ChangeFolder(Pkg.tempFolder);
-    pid_t pid = StartCommand(first);
+    pid_t pid = built ? StartCommand(first.argv) : -1;
     if (pid < 0) {
         TheHost->Message("Fehler beim Initialisieren der Installation.", "Fehler", MsgError);
     } else {
         WaitPumping(*TheHost, pid);
     }
-    if (second[0]) {
-        pid = StartCommand(second);
-        if (pid >= 0) WaitPlain(pid);
+    if (built && second.argv[0]) {
+        pid = StartCommand(second.argv);
+        if (pid >= 0)
+            WaitPlain(pid);
     }
     ChangeFolder(Pkg.savedCurrentFolder);
 }
@@ -165,7 +189,8 @@ void RunInstaller() {
 int RunLauncher(Host& host, const char* selfPath) {
     TheHost = &host;
     Started = Button1Removed = Finished = false;
-    if (PreparePackage(host, selfPath)) host.RunMainWindow();
+    if (PreparePackage(host, selfPath))
+        host.RunMainWindow();
     CleanUp();
     return 0;
 }

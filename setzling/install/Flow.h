@@ -1,4 +1,6 @@
 #pragma once
+#include "package/PackageInfo.h"
+
 class Host;
 
 // The whole launcher run; returns the exit code (0 in all own paths).
@@ -6,8 +8,16 @@ int RunLauncher(Host& host, const char* selfPath);
 // The main window's handlers, called by the window.
 void MainOnOpen();
 void MainCommand(int id);
-// Builds the installer command lines; second is empty when only one is run.
-void BuildInstallerCommands(bool ntFamily, bool setupxPresent, char* first, char* second, int size);
+// An installer command as its arguments: the INF path (with its section where the command has
+// one) stays one argument whatever it holds.
+struct InstallerCommand {
+    const char* argv[6]; // null-ended
+    char path[PathSize + ShortTextSize + 32];
+};
+// Builds the installer commands; second.argv[0] is null when only one is run. False when a path
+// does not fit.
+bool BuildInstallerCommands(bool ntFamily, bool setupxPresent, InstallerCommand& first,
+                            InstallerCommand& second);
 void RunInstaller();
 
 // Licence dialog texts.

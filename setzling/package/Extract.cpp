@@ -3,6 +3,7 @@
 #include "Paths.h"
 #include "Scramble.h"
 #include "platform/Host.h"
+#include "platform/System.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -34,14 +35,17 @@ void FdiFree(void* p) {
 
 int CabinetSlot(int fd) {
     for (int i = 0; i < CabinetHandleSlots; ++i)
-        if (Pkg.cabinetHandles[i] == fd) return i;
+        if (Pkg.cabinetHandles[i] == fd)
+            return i;
     return -1;
 }
 
 void RememberCabinetHandle(int fd) {
-    if (CabinetSlot(fd) >= 0) return;
+    if (CabinetSlot(fd) >= 0)
+        return;
     int slot = CabinetSlot(-1);
-    if (slot < 0) return;
+    if (slot < 0)
+        return;
     Pkg.cabinetHandles[slot] = fd;
     lseek(fd, Pkg.cabinetOffset, SEEK_SET);
 }
@@ -56,7 +60,8 @@ bool DosToTime(unsigned short date, unsigned short time, struct timespec& out) {
     t.tm_min = (time >> 5) & 63;
     t.tm_sec = (time & 31) * 2;
     t.tm_isdst = -1;
-    if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday == 0) return false;
+    if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday == 0)
+        return false;
     out.tv_sec = mktime(&t);
     out.tv_nsec = 0;
     return out.tv_sec != -1;
@@ -67,9 +72,11 @@ intptr_t CopyFile(FDINOTIFICATION* record) {
         DeclaredBytes += static_cast<unsigned long>(record->cb);
         return 0; // skip: only the sizes are wanted
     }
-    if (CurrentProgress) CurrentProgress(record->psz1);
+    if (CurrentProgress)
+        CurrentProgress(record->psz1);
     char path[PathSize];
-    if (!MakeSafeOutputPath(Pkg.tempFolder, record->psz1, path, PathSize)) return -1;
+    if (!MakeSafeOutputPath(Pkg.tempFolder, record->psz1, path, PathSize))
+        return -1;
     int fd = CreateOutputFile(Pkg.tempFolderHandle, path + strlen(Pkg.tempFolder));
     // Listed as soon as it exists, so that a file cut off by a failure is deleted too.
     if (fd >= 0 && Pkg.extractedCount < MaxListedFiles)
@@ -80,10 +87,12 @@ intptr_t CopyFile(FDINOTIFICATION* record) {
 intptr_t CloseFileInfo(FDINOTIFICATION* record) {
     int fd = static_cast<int>(record->hf);
     struct timespec times[2] = {{0, UTIME_OMIT}, {}};
-    if (DosToTime(record->date, record->time, times[1])) futimens(fd, times);
+    if (DosToTime(record->date, record->time, times[1]))
+        futimens(fd, times);
     // Of the kept attributes only read-only has a meaning here.
     struct stat st;
-    if ((record->attribs & 0x27 & 0x01) && fstat(fd, &st) == 0) fchmod(fd, st.st_mode & ~0222);
+    if ((record->attribs & 0x27 & 0x01) && fstat(fd, &st) == 0)
+        fchmod(fd, st.st_mode & ~0222);
     FdiClose(fd);
     return 1;
 }
@@ -118,14 +127,17 @@ intptr_t FdiOpen(char* name, int flags, int mode) {
     else if (flags & FdiOpenTruncate)
         access |= O_TRUNC;
     int fd = open(name, access | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    if (!strcmp(name, Pkg.packagePath)) RememberCabinetHandle(fd);
+    if (fd < 0)
+        return -1;
+    if (!strcmp(name, Pkg.packagePath))
+        RememberCabinetHandle(fd);
     return fd;
 }
 
 unsigned FdiRead(intptr_t hf, void* buffer, unsigned count) {
     ssize_t n = read(static_cast<int>(hf), buffer, count);
-    if (n <= 0) return n < 0 ? unsigned(-1) : 0;
+    if (n <= 0)
+        return n < 0 ? unsigned(-1) : 0;
     if (Pkg.scrambled) {
         unsigned char key = scramble::CabinetKey(Pkg.totalSize);
         unsigned char* p = static_cast<unsigned char*>(buffer);
@@ -142,14 +154,16 @@ unsigned FdiWrite(intptr_t hf, void* buffer, unsigned count) {
         return unsigned(-1);
     }
     ssize_t n = write(static_cast<int>(hf), buffer, count);
-    if (n < 0) return unsigned(-1);
+    if (n < 0)
+        return unsigned(-1);
     Pkg.writeAllowance -= n;
     return unsigned(n);
 }
 
 int FdiClose(intptr_t hf) {
     int slot = CabinetSlot(static_cast<int>(hf));
-    if (slot >= 0) Pkg.cabinetHandles[slot] = -1;
+    if (slot >= 0)
+        Pkg.cabinetHandles[slot] = -1;
     close(static_cast<int>(hf));
     return 0;
 }
@@ -176,12 +190,21 @@ intptr_t FdiNotify(FDINOTIFICATIONTYPE type, FDINOTIFICATION* record) {
     }
 }
 
+bool CabinetLibraryPath(char* path) {
+    // An empty system folder is one whose name did not fit; "/Cabinet.dll" is not ours.
+    return Pkg.systemFolder[0] &&
+           Fits(snprintf(path, PathSize, "%s/Cabinet.dll", Pkg.systemFolder), PathSize);
+}
+
 bool LoadCabinetLibrary() {
-    if (Pkg.cabinetLibraryLoaded) return true;
+    if (Pkg.cabinetLibraryLoaded)
+        return true;
     char path[PathSize];
-    snprintf(path, PathSize, "%s/Cabinet.dll", Pkg.systemFolder);
+    if (!CabinetLibraryPath(path))
+        return false;
     void* lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return false;
+    if (!lib)
+        return false;
     pFDICreate = reinterpret_cast<FnFDICreate>(dlsym(lib, "FDICreate"));
     pFDIIsCabinet = reinterpret_cast<FnFDIIsCabinet>(dlsym(lib, "FDIIsCabinet"));
     pFDICopy = reinterpret_cast<FnFDICopy>(dlsym(lib, "FDICopy"));
@@ -210,11 +233,10 @@ void ExtractCabinet(Host& host, ProgressFunction progress) {
             result = 2;
         } else {
             char folder[PathSize];
-            snprintf(folder, PathSize, "%s", Pkg.packagePath);
+            memcpy(folder, Pkg.packagePath, PathSize);
             char* slash = strrchr(folder, '/');
             char* name = slash ? slash + 1 : folder;
-            char cabinet[PathSize];
-            snprintf(cabinet, PathSize, "%s", name);
+            char* cabinet = Pkg.packagePath + (name - folder);
             *name = 0;
             // A first pass skips every file and adds up the sizes the cabinet declares.
             Sizing = true;
@@ -228,11 +250,13 @@ void ExtractCabinet(Host& host, ProgressFunction progress) {
             else if (!listed || !pFDICopy(fdi, cabinet, folder, 0, FdiNotify, nullptr, nullptr))
                 result = Pkg.unpackTooLarge ? 6 : 1;
         }
-        if (hf != -1) FdiClose(hf);
+        if (hf != -1)
+            FdiClose(hf);
         pFDIDestroy(fdi);
     }
     Pkg.extractionOk = result == 0;
-    if (Pkg.extractionOk) return;
+    if (Pkg.extractionOk)
+        return;
     const char* text = result == 5   ? "Nicht genügend freier Speicherplatz zum Entpacken."
                        : result == 6 ? "Setup-Archiv ist beschädigt."
                        : result == 1 ? FdiErrorText(erf.erfOper)

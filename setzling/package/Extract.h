@@ -6,6 +6,9 @@ typedef void (*ProgressFunction)(const char* fileName);
 
 // Loads systemFolder + "/Cabinet.dll" once and looks up its four entry points.
 bool LoadCabinetLibrary();
+// Puts that name into path (PathSize bytes); false when there is no system folder or the name
+// does not fit.
+bool CabinetLibraryPath(char* path);
 // Extracts the package's cabinet into tempFolder and sets extractionOk; on failure shows the
 // message for the result code and puts the failure text into the message area.
 void ExtractCabinet(Host& host, ProgressFunction progress);

@@ -1,6 +1,7 @@
 #include "Paths.h"
 #include "PackageInfo.h"
 #include "platform/Host.h"
+#include "platform/System.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -12,7 +13,8 @@
 bool PathExists(const char* path) {
     struct stat st;
     size_t n = strlen(path);
-    if (n && path[n - 1] == '/') return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    if (n && path[n - 1] == '/')
+        return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
     return stat(path, &st) == 0;
 }
 
@@ -24,32 +26,41 @@ bool MakeFolders(const char* path) {
         return false;
     }
     memcpy(buf, path, n + 1);
-    if (n && buf[n - 1] == '/') buf[--n] = 0;
-    if (n < 1 || PathExists(buf)) return true;
+    if (n && buf[n - 1] == '/')
+        buf[--n] = 0;
+    if (n < 1 || PathExists(buf))
+        return true;
     char* slash = strrchr(buf, '/');
     if (slash && slash != buf) {
         *slash = 0;
-        if (!MakeFolders(buf)) return false;
+        if (!MakeFolders(buf))
+            return false;
         *slash = '/';
     }
     return mkdir(buf, 0700) == 0 || errno == EEXIST;
 }
 
 void ForceFolder(Host& host, const char* path) {
-    if (MakeFolders(path)) return;
-    int error = errno;
+    if (!MakeFolders(path))
+        RuntimeError(host, errno);
+}
+
+void RuntimeError(Host& host, int error) {
+    // Only shown: a cut text is harmless.
     char text[96];
-    snprintf(text, sizeof text, "Runtime error %d: %s", error, strerror(error));
+    (void)snprintf(text, sizeof text, "Runtime error %d: %s", error, strerror(error));
     host.Message(text, "Error", MsgError);
     host.Terminate(error);
 }
 
 int OpenPrivateFolder(const char* path) {
     char buf[PathSize];
-    snprintf(buf, sizeof buf, "%s", path);
+    if (!Fits(snprintf(buf, sizeof buf, "%s", path), sizeof buf))
+        return -1;
     size_t n = strlen(buf);
     // With its closing slash the name would be followed through a link.
-    if (n > 1 && buf[n - 1] == '/') buf[n - 1] = 0;
+    if (n > 1 && buf[n - 1] == '/')
+        buf[n - 1] = 0;
     int fd = open(buf, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 022))) {
@@ -61,16 +72,21 @@ int OpenPrivateFolder(const char* path) {
 
 bool MakeSafeOutputPath(const char* folder, const char* name, char* out, int outSize) {
     int n = snprintf(out, outSize, "%s%s", folder, name);
-    if (n < 0 || n >= outSize || !*name) return false;
+    if (n < 0 || n >= outSize || !*name)
+        return false;
     char* rel = out + strlen(folder);
     for (char* c = rel; *c; ++c)
-        if (*c == '\\') *c = '/';
-    if (rel[0] == '/' || (rel[0] && rel[1] == ':')) return false;
+        if (*c == '\\')
+            *c = '/';
+    if (rel[0] == '/' || (rel[0] && rel[1] == ':'))
+        return false;
     for (char* part = rel; *part;) {
         char* end = strchr(part, '/');
         size_t len = end ? size_t(end - part) : strlen(part);
-        if (len == 2 && part[0] == '.' && part[1] == '.') return false;
-        if (!end) break;
+        if (len == 2 && part[0] == '.' && part[1] == '.')
+            return false;
+        if (!end)
+            break;
         part = end + 1;
     }
     return true;
@@ -84,9 +100,11 @@ int OpenParentFolder(int folder, char* relative, bool make, char** leaf) {
     int fd = fcntl(folder, F_DUPFD_CLOEXEC, 0);
     char* part = relative;
     for (char* slash; fd >= 0 && (slash = strchr(part, '/')); part = slash + 1) {
-        if (slash == part) continue;
+        if (slash == part)
+            continue;
         *slash = 0;
-        if (make) mkdirat(fd, part, 0700);
+        if (make)
+            mkdirat(fd, part, 0700);
         int next = openat(fd, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         *slash = '/';
         close(fd);
@@ -101,7 +119,8 @@ int OpenParentFolder(int folder, char* relative, bool make, char** leaf) {
 int CreateOutputFile(int folder, char* relative) {
     char* leaf;
     int dir = OpenParentFolder(folder, relative, true, &leaf);
-    if (dir < 0) return -1;
+    if (dir < 0)
+        return -1;
     // A name left from an earlier run may be a link or a second name of a file elsewhere:
     // replace it instead of writing through it.
     unlinkat(dir, leaf, 0);
@@ -115,10 +134,12 @@ void RemoveOutputFile(int folder, char* relative) {
     for (int flags = 0;; flags = AT_REMOVEDIR) {
         char* leaf;
         int dir = OpenParentFolder(folder, relative, false, &leaf);
-        if (dir < 0) return;
+        if (dir < 0)
+            return;
         int failed = unlinkat(dir, leaf, flags);
         close(dir);
-        if (leaf == relative || (failed && flags)) return;
+        if (leaf == relative || (failed && flags))
+            return;
         leaf[-1] = 0;
     }
 }

@@ -6,8 +6,10 @@ bool PathExists(const char* path);
 bool MakeFolders(const char* path);
 // Like MakeFolders, but a failure ends the process with the error number.
 void ForceFolder(Host& host, const char* path);
+// Tells of the error number and ends the process with it.
+void RuntimeError(Host& host, int error);
 // Opens the folder itself (never through a link); -1 unless it is a folder of this user that no
-// one else may write to.
+// one else may write to, or when the name is too long.
 int OpenPrivateFolder(const char* path);
 // Joins folder and a file name from a cabinet into out. Refuses names that could leave the
 // folder (absolute names, drive letters, ".." parts); backslashes become slashes.

@@ -6,6 +6,7 @@
 #include "platform/Host.h"
 #include "platform/System.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -41,23 +42,29 @@ void UnscrambleBuiltinInfo() {
     AnsiToUtf8(plain, BuiltinInfoLength, Pkg.builtinInfo);
 }
 
-void ChooseTempFolder() {
+// False, with no folder chosen, when the name does not fit; an empty system folder is one whose
+// name did not fit.
+bool ChooseTempFolder() {
     char temp[PathSize];
     GetTempFilesFolder(temp, PathSize);
     size_t n = strlen(temp);
-    if (n <= 1 || strchr(temp, ' ')) {
-        snprintf(Pkg.tempFolder, PathSize, "%s/$Setzling.Tmp/", Pkg.systemFolder);
-    } else {
+    const char* base = temp;
+    if (n <= 1 || strchr(temp, ' '))
+        base = Pkg.systemFolder;
+    else
         temp[n - 1] = 0;
-        snprintf(Pkg.tempFolder, PathSize, "%s/$Setzling.Tmp/", temp);
-    }
+    if (*base && Fits(snprintf(Pkg.tempFolder, PathSize, "%s/$Setzling.Tmp/", base), PathSize))
+        return true;
+    Pkg.tempFolder[0] = 0;
+    return false;
 }
 
 bool WriteAll(int fd, const void* data, long count) {
     const char* p = static_cast<const char*>(data);
     while (count > 0) {
         ssize_t n = write(fd, p, count);
-        if (n <= 0) return false;
+        if (n <= 0)
+            return false;
         p += n;
         count -= n;
     }
@@ -68,10 +75,13 @@ bool WriteAll(int fd, const void* data, long count) {
 // dangling link, counts as existing, so the copy is never written through a link.
 void CopyCabinetLibrary(int fd) {
     char path[PathSize];
-    snprintf(path, PathSize, "%s/Cabinet.dll", Pkg.systemFolder);
+    // Without a name there is no copy; loading then fails and says so.
+    if (!CabinetLibraryPath(path))
+        return;
     MakeFolders(Pkg.systemFolder);
     int out = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (out < 0) return;
+    if (out < 0)
+        return;
     if (!ReadExactly(fd, LauncherImageSize, CopyBuffer, LibraryImageSize) ||
         !WriteAll(out, CopyBuffer, LibraryImageSize))
         Pkg.errorFlag = true;
@@ -96,20 +106,29 @@ void ResetPackageInfo() {
 void JoinVolumes(Host& host) {
     char volume[PathSize];
     Pkg.volumeCounter = 0;
-    snprintf(volume, PathSize, "%s", Pkg.launcherPath);
-    snprintf(Pkg.packagePath, PathSize, "%sSetzling.pkg", Pkg.tempFolder);
-    int out = CreateOutputFile(Pkg.tempFolderHandle, Pkg.packagePath + strlen(Pkg.tempFolder));
-    if (out < 0) Pkg.errorFlag = true;
+    memcpy(volume, Pkg.launcherPath, PathSize);
+    int out = -1;
+    if (Fits(snprintf(Pkg.packagePath, PathSize, "%sSetzling.pkg", Pkg.tempFolder), PathSize))
+        out = CreateOutputFile(Pkg.tempFolderHandle, Pkg.packagePath + strlen(Pkg.tempFolder));
+    else
+        Pkg.packagePath[0] = 0; // never a cut name for the clean-up to delete
+    if (out < 0)
+        Pkg.errorFlag = true;
     long long joined = 0;
     size_t stem = strlen(volume) >= 3 ? strlen(volume) - 3 : 0;
     while (joined < Pkg.totalSize && !Pkg.errorFlag) {
-        if (Pkg.volumeCounter > 0)
-            snprintf(volume + stem, PathSize - stem, "%03u", Pkg.volumeCounter);
+        if (Pkg.volumeCounter > 0 &&
+            !Fits(snprintf(volume + stem, PathSize - stem, "%03u", Pkg.volumeCounter),
+                  PathSize - stem)) {
+            Pkg.errorFlag = true;
+            break;
+        }
         int in = open(volume, O_RDONLY);
         if (in < 0) {
+            // Only shown: a cut text is harmless.
             char text[64];
-            snprintf(text, sizeof text, "Setup benötigt die Diskette Nr.%u..",
-                     Pkg.volumeCounter + 1u);
+            (void)snprintf(text, sizeof text, "Setup benötigt die Diskette Nr.%u..",
+                           Pkg.volumeCounter + 1u);
             if (host.Message(text, Pkg.title, MsgOkCancel | MsgInformation) == AnswerCancel)
                 Pkg.errorFlag = true;
             continue;
@@ -124,22 +143,26 @@ void JoinVolumes(Host& host) {
         close(in);
         joined += copied;
         // An empty volume or a set longer than the counter can name would loop for ever.
-        if (copied == 0 || Pkg.volumeCounter == 255) Pkg.errorFlag = true;
+        if (copied == 0 || Pkg.volumeCounter == 255)
+            Pkg.errorFlag = true;
         ++Pkg.volumeCounter;
     }
-    if (out >= 0) close(out);
+    if (out >= 0)
+        close(out);
 }
 
 bool PreparePackage(Host& host, const char* selfPath) {
     ResetPackageInfo();
-    snprintf(Pkg.launcherPath, PathSize, "%s", selfPath);
-    snprintf(Pkg.packagePath, PathSize, "%s", selfPath);
+    // A launcher name that does not fit cannot be opened, cut short it could name another file.
+    bool selfFits = Fits(snprintf(Pkg.launcherPath, PathSize, "%s", selfPath), PathSize);
+    memcpy(Pkg.packagePath, Pkg.launcherPath, PathSize);
     UnscrambleBuiltinInfo();
-    if (!getcwd(Pkg.savedCurrentFolder, PathSize)) Pkg.savedCurrentFolder[0] = 0;
+    if (!getcwd(Pkg.savedCurrentFolder, PathSize))
+        Pkg.savedCurrentFolder[0] = 0;
     GetSystemFolder(Pkg.systemFolder, PathSize);
-    ChooseTempFolder();
+    bool tempFits = ChooseTempFolder();
 
-    int fd = open(Pkg.packagePath, O_RDONLY);
+    int fd = selfFits ? open(Pkg.packagePath, O_RDONLY) : -1;
     if (fd < 0) {
         host.Message(Pkg.packagePath, "Kann Datei nicht öffnen ..", MsgError);
         return false;
@@ -169,15 +192,22 @@ bool PreparePackage(Host& host, const char* selfPath) {
     CopyCabinetLibrary(fd);
     close(fd);
 
+    // A folder name too long to hold fails like one too long to make.
+    if (!tempFits) {
+        RuntimeError(host, ENAMETOOLONG);
+        return false;
+    }
     ForceFolder(host, Pkg.tempFolder);
     Pkg.tempFolderHandle = OpenPrivateFolder(Pkg.tempFolder);
     if (Pkg.tempFolderHandle < 0) {
         Pkg.tempFolderRefused = true;
+        // Only shown: a cut text is harmless.
         char text[PathSize + 160];
-        snprintf(text, sizeof text,
-                 "Der temporäre Ordner %s ist ein Verweis, gehört einem anderen Benutzer oder ist "
-                 "für andere beschreibbar.\r\nDie Installation wird abgebrochen.",
-                 Pkg.tempFolder);
+        (void)snprintf(
+            text, sizeof text,
+            "Der temporäre Ordner %s ist ein Verweis, gehört einem anderen Benutzer oder ist "
+            "für andere beschreibbar.\r\nDie Installation wird abgebrochen.",
+            Pkg.tempFolder);
         Fail(host, text);
         return false;
     }
@@ -187,7 +217,8 @@ bool PreparePackage(Host& host, const char* selfPath) {
         Fail(host, "Ein anderes Setup läuft bereits. Bitte warten Sie, bis es beendet ist.");
         return false;
     }
-    if (Pkg.multiVolume) JoinVolumes(host);
+    if (Pkg.multiVolume)
+        JoinVolumes(host);
     if (!LoadCabinetLibrary()) {
         Pkg.errorFlag = true;
         Fail(host, "Cabinet.dll konnte nicht geladen werden!");
@@ -198,6 +229,7 @@ bool PreparePackage(Host& host, const char* selfPath) {
         return false;
     }
     Pkg.packageHandle = open(Pkg.packagePath, O_RDONLY);
-    if (Pkg.packageHandle < 0) Pkg.errorFlag = true;
+    if (Pkg.packageHandle < 0)
+        Pkg.errorFlag = true;
     return !Pkg.errorFlag;
 }

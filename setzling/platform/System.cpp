@@ -7,10 +7,6 @@
 
 namespace {
 
-bool Fits(int n, int size) {
-    return n > 0 && n < size;
-}
-
 const char* NonEmptyEnv(const char* name) {
     const char* v = getenv(name);
     return v && *v ? v : nullptr;
@@ -26,8 +22,10 @@ bool GetSystemFolder(char* out, int size) {
         n = snprintf(out, size, "%s/setzling", data);
     else
         n = snprintf(out, size, "%s/.local/share/setzling", NonEmptyEnv("HOME") ?: "");
-    if (!Fits(n, size)) return out[0] = 0, false;
-    if (n > 1 && out[n - 1] == '/') out[n - 1] = 0;
+    if (!Fits(n, size))
+        return out[0] = 0, false;
+    if (n > 1 && out[n - 1] == '/')
+        out[n - 1] = 0;
     return true;
 }
 
@@ -35,13 +33,16 @@ bool GetTempFilesFolder(char* out, int size) {
     const char* dir = NonEmptyEnv("TMPDIR") ?: "/tmp/";
     size_t n = strlen(dir);
     int written = snprintf(out, size, dir[n - 1] == '/' ? "%s" : "%s/", dir);
-    if (!Fits(written, size)) return out[0] = 0, false;
+    if (!Fits(written, size))
+        return out[0] = 0, false;
     return true;
 }
 
 bool GetSelfPath(char* out, int size) {
-    ssize_t n = readlink("/proc/self/exe", out, size - 1);
-    if (n <= 0) return out[0] = 0, false;
+    // A result that fills the buffer may be cut short.
+    ssize_t n = readlink("/proc/self/exe", out, size);
+    if (n <= 0 || n >= size)
+        return out[0] = 0, false;
     out[n] = 0;
     return true;
 }

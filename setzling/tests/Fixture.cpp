@@ -17,9 +17,12 @@ void WriteFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
-// The fake installer logs its name, arguments and folder, and copies the folder with times kept.
+// The fake installer logs its name, arguments and folder, the arguments once more one by one
+// (tab before each), and copies the folder with times kept.
 const char FakeInstaller[] = "#!/bin/sh\n"
                              "echo \"$(basename \"$0\") $* @ $(pwd)\" >> \"$SETZLING_FAKE_LOG\"\n"
+                             "{ printf %s \"$(basename \"$0\")\"; printf '\\t%s' \"$@\"; echo; } "
+                             ">> \"$SETZLING_FAKE_LOG.args\"\n"
                              "[ -d \"$SETZLING_EVIDENCE\" ] || cp -rp . \"$SETZLING_EVIDENCE\"\n";
 
 // Gives up after about 20 seconds, so that a launcher that never releases it fails, not hangs.
@@ -67,13 +70,16 @@ QStringList Fixture::Build(const PackagePlan& plan, const QString& name) {
     o.launcher = BinDir() + QStringLiteral("/setzling");
     o.library = BinDir() + QStringLiteral("/Cabinet.dll");
     o.output = Path(name);
-    o.infName = QStringLiteral("demo.inf");
-    o.inputs = QStringList{Path("input/demo.inf"), Path("input/readme.txt"), Path("input/ro.txt"),
-                           Path("input/tree")};
+    o.infName = plan.infName;
+    const QString inf = Path("input/") + plan.infName;
+    if (!QFileInfo::exists(inf))
+        QFile::copy(Path("input/demo.inf"), inf);
+    o.inputs = QStringList{inf, Path("input/readme.txt"), Path("input/ro.txt"), Path("input/tree")};
     o.cabinet = plan.cabinet;
     o.title = plan.title;
     auto text = [this](const QString& file, const QString& content) {
-        if (content.isEmpty()) return QString();
+        if (content.isEmpty())
+            return QString();
         WriteFile(Path(file), content.toUtf8());
         return Path(file);
     };
@@ -88,7 +94,8 @@ QStringList Fixture::Build(const PackagePlan& plan, const QString& name) {
     o.volumeSize = plan.volumeSize;
     QString error;
     QStringList written = PackageBuilder::Build(o, &error);
-    if (written.isEmpty()) qWarning("package not built: %s", qPrintable(error));
+    if (written.isEmpty())
+        qWarning("package not built: %s", qPrintable(error));
     return written;
 }
 
@@ -103,8 +110,19 @@ void Fixture::Activate() const {
 
 QStringList Fixture::InstallerLog() const {
     QFile f(Path("installer.log"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QList<QStringList> Fixture::InstallerArguments() const {
+    QFile f(Path("installer.log.args"));
+    QList<QStringList> starts;
+    if (!f.open(QIODevice::ReadOnly))
+        return starts;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        starts << line.split(u'\t');
+    return starts;
 }
 
 void Fixture::HoldInstaller() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@ public:
         bool advpack = false;
         bool scrambled = true;
         QString title = QStringLiteral("Testpaket");
+        QString infName = QStringLiteral("demo.inf");
         QString description, licence, info;
         qint64 volumeSize = 0;
         QString cabinet; // a ready cabinet instead of the files
@@ -30,6 +32,8 @@ public:
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     QString TempFolder() const { return Path(QStringLiteral("tmp/$Setzling.Tmp/")); }
     QStringList InstallerLog() const;
+    // Each installer start as its program name and arguments, as the installer received them.
+    QList<QStringList> InstallerArguments() const;
     // Makes the fake installers wait, after logging, until ReleaseInstaller.
     void HoldInstaller();
     void ReleaseInstaller();

@@ -8,6 +8,7 @@
 #include "package/Prepare.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -97,7 +98,8 @@ private slots:
         QFETCH(bool, advpack);
         QFETCH(bool, setupx);
         QFETCH(QStringList, commands);
-        if (setupx) QFile(fx->Path("system/SetupX.dll")).open(QIODevice::WriteOnly);
+        if (setupx)
+            QFile(fx->Path("system/SetupX.dll")).open(QIODevice::WriteOnly);
         Fixture::PackagePlan plan;
         plan.advpack = advpack;
         QCOMPARE(Run(fx->Build(plan).value(0)), 0);
@@ -108,6 +110,50 @@ private slots:
             c = c.arg(fx->TempFolder());
         QCOMPARE(log, commands);
         ExpectInstalledAndCleaned();
+    }
+
+    // The INF path reaches the installer as one argument, whatever blanks the package's INF name
+    // or the temporary folder hold.
+    void installerGetsTheInfPathAsOneArgument_data() {
+        QTest::addColumn<QString>("infName");
+        QTest::addColumn<bool>("advpack");
+        QTest::addColumn<bool>("blankFolder");
+        QTest::addColumn<QList<QStringList>>("starts"); // %1: the temporary folder
+        QTest::newRow("blank in the INF name")
+            << "mein setup.inf" << false << false
+            << QList<QStringList>{{"rundll32.exe", "setupapi,InstallHinfSection", "DefaultInstall",
+                                   "132", "%1mein setup.inf"}};
+        QTest::newRow("blanks in the INF name, advanced installer")
+            << " a  b .inf" << true << false
+            << QList<QStringList>{
+                   {"rundll32.exe", "advpack,LaunchINFSection",
+                    "%1 a  b .inf,DefaultInstall2.ntx86"},
+                   {"rundll32.exe", "advpack,LaunchINFSection", "%1 a  b .inf,DefaultInstallX"}};
+        QTest::newRow("blank in the temporary folder")
+            << "demo.inf" << false << true
+            << QList<QStringList>{{"rundll32.exe", "setupapi,InstallHinfSection", "DefaultInstall",
+                                   "132", "%1demo.inf"}};
+    }
+    void installerGetsTheInfPathAsOneArgument() {
+        QFETCH(QString, infName);
+        QFETCH(bool, advpack);
+        QFETCH(bool, blankFolder);
+        QFETCH(QList<QStringList>, starts);
+        QString temp = fx->TempFolder();
+        if (blankFolder) {
+            // A temporary folder with a blank moves to the system folder, which may have one too.
+            qputenv("TMPDIR", fx->Path("t m p").toUtf8());
+            qputenv("SETZLING_SYSTEM_DIR", fx->Path("sys tem").toUtf8());
+            temp = fx->Path("sys tem/$Setzling.Tmp/");
+        }
+        Fixture::PackagePlan plan;
+        plan.infName = infName;
+        plan.advpack = advpack;
+        QCOMPARE(Run(fx->Build(plan).value(0)), 0);
+        for (QStringList& start : starts)
+            start.last() = start.last().arg(temp);
+        QCOMPARE(fx->InstallerArguments(), starts);
+        QVERIFY2(!QFileInfo::exists(temp), "temporary folder left behind");
     }
 
     void threeVolumesAreJoined() {
@@ -263,6 +309,81 @@ private slots:
         QVERIFY(!host->windowShown);
     }
 
+    // A name one byte too long for its buffer is refused with the message of its failure; cut
+    // short it would name something else, which would then be used.
+    void namesThatDoNotFitAreRefused_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message"); // empty: the launcher's name
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("launcher") << "launcher"
+                                  << ""
+                                  << "Kann Datei nicht öffnen ..";
+        QTest::newRow("temporary folder") << "temporary folder"
+                                          << "Runtime error 36: "
+                                          << "Error";
+        QTest::newRow("Cabinet.dll in the system folder")
+            << "system folder"
+            << "Cabinet.dll konnte nicht geladen werden!"
+            << "Fehler";
+        QTest::newRow("joined package in the temporary folder")
+            << "joined package"
+            << "Setup-Archiv konnte nicht erfolgreich erstellt werden."
+            << "Fehler";
+    }
+    void namesThatDoNotFitAreRefused() {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        QFETCH(QString, caption);
+        // A name whose path below the fixture has the given length, in parts any file system
+        // takes.
+        const auto deep = [this](int length) {
+            QString name = QStringLiteral("deep");
+            while (length - fx->Path(name).size() > 101)
+                name += "/" + QString(100, u'd');
+            return name + "/" + QString(length - fx->Path(name).size() - 1, u'e');
+        };
+        Fixture::PackagePlan plan;
+        QString setup;
+        if (what == "launcher") {
+            // The launcher's name without its last byte names a real package.
+            const QString name = deep(PathSize - 1);
+            setup = fx->Path(name);
+            QVERIFY(QDir().mkpath(QFileInfo(setup).path()));
+            QCOMPARE(fx->Build(plan, name).value(0), setup);
+            message = setup;
+            setup += "x";
+        } else {
+            if (what == "temporary folder")
+                qputenv("TMPDIR", fx->Path(deep(PathSize - 12)).toUtf8());
+            if (what == "system folder")
+                qputenv("SETZLING_SYSTEM_DIR", fx->Path(deep(PathSize - 7)).toUtf8());
+            if (what == "joined package") {
+                // The folder's own name fits, with "Setzling.pkg" it does not.
+                qputenv("TMPDIR", fx->Path(deep(PathSize - 20)).toUtf8());
+                plan.volumeSize = 75000;
+            }
+            setup = fx->Build(plan).value(0);
+        }
+        host->ExpectMessage(message);
+        QCOMPARE(Run(setup), 0);
+        QCOMPARE(host->prompts.size(), 1);
+        QCOMPARE(host->prompts[0].caption, caption);
+        if (what == "temporary folder")
+            QCOMPARE(host->terminatedWith, 36);
+        QVERIFY(!host->windowShown);
+        QVERIFY(fx->InstallerLog().isEmpty());
+        if (what != "launcher") {
+            // Nothing was made under a name cut short.
+            QDirIterator it(fx->Path("deep"), QDir::AllEntries | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString found = it.next();
+                QVERIFY2(it.fileInfo().isDir() && !found.contains(QLatin1String("$Setzling")),
+                         qPrintable(found));
+            }
+        }
+    }
+
     void launcherWithoutPackageEndsSilently() {
         QCOMPARE(Run(Fixture::BinDir() + QStringLiteral("/setzling")), 0);
         QVERIFY(host->prompts.isEmpty());
@@ -302,7 +423,8 @@ private slots:
         host->ExpectMessage(QStringLiteral("Cabinet.dll konnte nicht geladen werden!"));
         QCOMPARE(Run(fx->Build({}).value(0)), 0);
         QCOMPARE(QFileInfo::exists(target), targetExists);
-        if (targetExists) QCOMPARE(Read(target), QByteArray("fremd"));
+        if (targetExists)
+            QCOMPARE(Read(target), QByteArray("fremd"));
         QVERIFY(QFileInfo(fx->Path("system/Cabinet.dll")).isSymLink());
     }
 
@@ -346,7 +468,7 @@ private slots:
             QVERIFY(QFileInfo(folder).isSymLink());
         } else {
             QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"theirs.txt"});
-            chown(folder.toUtf8().constData(), getuid(), gid_t(-1));
+            QCOMPARE(chown(folder.toUtf8().constData(), getuid(), gid_t(-1)), 0);
         }
     }
 

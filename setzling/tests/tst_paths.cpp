@@ -59,8 +59,9 @@ private slots:
             QSKIP("only the superuser can give a folder away");
         const int fd = OpenPrivateFolder(P(folder + "/"));
         QCOMPARE(fd >= 0, accepted);
-        if (fd >= 0) close(fd);
-        chown(P("real"), getuid(), gid_t(-1));
+        if (fd >= 0)
+            close(fd);
+        QCOMPARE(chown(P("real"), getuid(), gid_t(-1)), 0);
         chmod(P("real"), 0700);
     }
 
@@ -98,7 +99,8 @@ private slots:
         char out[PathSize];
         const bool ok = MakeSafeOutputPath(folder, name.toUtf8(), out, PathSize);
         QCOMPARE(ok, !expected.isEmpty());
-        if (ok) QCOMPARE(QString::fromUtf8(out), dir.filePath(expected));
+        if (ok)
+            QCOMPARE(QString::fromUtf8(out), dir.filePath(expected));
         QVERIFY(!QFileInfo::exists(dir.filePath("evil.txt")));
     }
 
@@ -148,7 +150,8 @@ private slots:
         victim.close();
         const QString at = dir.filePath("out/" + plantedAt);
         const QString target = planted.section(':', 1);
-        if (planted == "file") QFile(at).open(QIODevice::WriteOnly);
+        if (planted == "file")
+            QFile(at).open(QIODevice::WriteOnly);
         if (planted.startsWith("link:"))
             QCOMPARE(symlink(target.startsWith("..") ? target.toUtf8().constData()
                                                      : P(target).constData(),

@@ -18,7 +18,13 @@ endfunction()
 option(SUITE_WERROR "Treat warnings as errors" OFF)
 function(suite_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wformat=2
-                                             -Werror=format-security)
+                                             -Werror=format-security -fstack-protector-strong)
+    # Fortified string and memory calls need optimisation; the sanitizers check those
+    # calls themselves and do not combine with it.
+    if(NOT SUITE_SANITIZE)
+        target_compile_options(${target} PRIVATE
+            $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+    endif()
     if(SUITE_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the suite into build/ (binaries in build/bin/).
-# Extra arguments go to the configure step, e.g. -DSUITE_PROGRAMS=quittung.
+# Extra arguments go to the configure step, e.g. -DSUITE_PROGRAMS=quittung; they stay in
+# the build folder's cache until changed again.
 # In CI (CI=true) every warning is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,6 @@ args=("$@")
 if [ "${CI:-}" = "true" ]; then
     args+=(-DSUITE_WERROR=ON)
 fi
-if [ ! -f "$BUILD_DIR/build.ninja" ] || [ ${#args[@]} -gt 0 ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja "${args[@]}" >/dev/null
-fi
+# Configuring an existing tree takes a moment and picks up new files and options.
+cmake -S . -B "$BUILD_DIR" -G Ninja "${args[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"

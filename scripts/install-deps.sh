@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite needs to build, run and test.
+# Installs the Debian packages the suite needs to build, run and test, and any further
+# packages named as arguments (scripts that drive a real display add theirs).
 # Safe to run again: it does nothing when everything is already there.
 set -euo pipefail
 
@@ -9,7 +10,7 @@ packages=(
     libsqlcipher-dev sqlcipher
     libmspack-dev zlib1g-dev
     gcab cabextract poppler-utils fonts-liberation fonts-liberation2 fonts-dejavu-core
-    xvfb xauth xdotool imagemagick
+    "$@"
 )
 
 missing=()

@@ -8,7 +8,7 @@ shift || true
 bash scripts/install-deps.sh
 bash scripts/build.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found: to try it without one, run: xvfb-run -a build/bin/$program${*:+ $*}"
+    echo "No display found: to try it without one, run: bash scripts/install-deps.sh xvfb xauth && xvfb-run -a build/bin/$program${*:+ $*}"
     exit 1
 fi
 exec "build/bin/$program" "$@"

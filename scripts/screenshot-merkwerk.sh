@@ -6,6 +6,7 @@
 # Usage: scripts/screenshot-merkwerk.sh [OUT]   (after scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh xvfb xauth xdotool imagemagick
 out=$(realpath -m "${1:-screenshots}")
 mkdir -p "$out"
 data=$(mktemp -d)

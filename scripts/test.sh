@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Every program and part, whatever an earlier narrower configure left in the cache.
+bash scripts/build.sh -DSUITE_PROGRAMS="merkwerk;quittung;setzling" -DMERKWERK_SKIP_PARTS="" \
+    -DSUITE_BENCHMARKS=ON -DSUITE_SANITIZE=OFF
 cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j "$(nproc)"

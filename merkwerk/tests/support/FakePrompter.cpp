@@ -26,9 +26,11 @@ std::optional<QString> FakePrompter::inputBox(const QString& prompt, const QStri
                      __LINE__);
         return std::nullopt;
     }
-    auto answer = inputs_.front();
+    // Copied as a plain string: copying the optional trips a false uninitialised warning.
+    const bool given = inputs_.front().has_value();
+    const QString text = inputs_.front().value_or(QString());
     inputs_.pop_front();
-    return answer;
+    return given ? std::optional<QString>(text) : std::nullopt;
 }
 
 QString FakePrompter::nextFile(Prompt::Kind kind, const QString& title) {

@@ -51,8 +51,9 @@ bool inRange(int value, int low, int high) {
 CIni::CIni(const QString& dataFolder, Texts& texts, ErrorReporter& reporter, const QLocale& locale,
            QObject* parent)
     : QObject(parent), texts_(texts), reporter_(reporter), locale_(locale),
-      filePath_(ProgramFilePath(dataFolder, QStringLiteral("Merkwerk.Ini"))),
-      helpFile_(HelpBook::bookName(language_)) {
+      filePath_(ProgramFilePath(dataFolder, QStringLiteral("Merkwerk.Ini"))) {
+    // Here, not in the list: language_ is declared after helpFile_ and is not set there yet.
+    helpFile_ = HelpBook::bookName(language_);
     locale_.setNumberOptions(QLocale::OmitGroupSeparator);
 }
 

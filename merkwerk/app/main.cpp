@@ -8,6 +8,7 @@
 #include "shell/startup/StartGate.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -37,19 +38,29 @@ int main(int argc, char* argv[]) {
     mw::MerkwerkApp merkwerk({prompter, system, terminator, desktop, clock}, dataFolder,
                              mw::DatabasePassword());
     QObject::connect(&merkwerk, &mw::MerkwerkApp::finished, &app, &QApplication::quit);
+    // Ending from outside goes the ordinary way (settings saved, database closed), also
+    // when the request comes while the start is still under way: the window shows before
+    // the start is over.
+    mw::TerminationSignal termination;
+    bool endRequested = false;
+    QObject::connect(&termination, &mw::TerminationSignal::requested, &merkwerk, [&] {
+        if (mw::frmMain* window = merkwerk.mainWindow(); window && window->isVisible())
+            window->close();
+        else
+            endRequested = true;
+    });
     merkwerk.Main();
 
     mw::frmMain* window = merkwerk.mainWindow();
     if (!window)
         return 1; // the start failed and was reported
+    if (endRequested)
+        QTimer::singleShot(0, window, &QWidget::close);
     prompter.setParentWindow(window);
     QObject::connect(gate.instance(), &mw::InstanceGuard::raiseRequested, window, [window] {
         window->showNormal();
         window->raise();
         window->activateWindow();
     });
-    // Ending from outside goes the ordinary way: settings saved, database closed.
-    mw::TerminationSignal termination;
-    QObject::connect(&termination, &mw::TerminationSignal::requested, window, &QWidget::close);
     return app.exec();
 }

@@ -94,5 +94,7 @@ int main(int argc, char** argv) {
         ++runs;
     }
     printf("%ld variants, %ld accepted\n", runs, accepted);
+    free(p);
+    close(fd);
     return runs > 0 ? 0 : 1;
 }

@@ -136,11 +136,13 @@ int main(int argc, char** argv) {
             return 1;
         const double cab = t.nsecsElapsed() / 1e9;
 
-        if (!PreparePackage(host, o.output.toUtf8().constData())) return 1;
+        if (!PreparePackage(host, o.output.toUtf8().constData()))
+            return 1;
         t.restart();
         ExtractCabinet(host, nullptr);
         const double own = t.nsecsElapsed() / 1e9;
-        if (!Pkg.extractionOk) return 1;
+        if (!Pkg.extractionOk)
+            return 1;
         close(Pkg.packageHandle);
         close(Pkg.tempFolderHandle);
         QDir(QString::fromUtf8(Pkg.tempFolder)).removeRecursively();

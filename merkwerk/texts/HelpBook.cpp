@@ -25,7 +25,8 @@ QString HelpBook::pageUrl(int language, HelpRequest request, int contextId) {
         page = QStringLiteral("howto");
         break;
     case HelpRequest::Topic:
-        if (topics().contains(contextId)) page = QStringLiteral("topic%1").arg(contextId);
+        if (topics().contains(contextId))
+            page = QStringLiteral("topic%1").arg(contextId);
         break;
     }
     return QStringLiteral("qrc:/merkwerk/texts/help/%1/%2.html").arg(bookName(language), page);

@@ -25,7 +25,8 @@ QString Texts::lookup(int id) const {
 
 std::optional<QString> Texts::find(int id) const {
     const int key = language_ == kEnglish ? id + TextTable::kEnglishOffset : id;
-    if (auto text = table_.text(key)) return text;
+    if (auto text = table_.text(key))
+        return text;
     if (reporter_)
         reporter_->report(QStringLiteral("ResString(%1)").arg(id), kErrResourceNotFound,
                           QStringLiteral("Resource with identifier '%1' not found").arg(id));
@@ -38,7 +39,8 @@ QString Texts::ResString(int id) const {
 
 QString Texts::ResString(int id, const QString& replacement) const {
     const auto found = find(id);
-    if (!found) return QString();
+    if (!found)
+        return QString();
     const QString& text = *found;
     const qsizetype at = text.indexOf(kPlaceholder);
     if (at < 0) {

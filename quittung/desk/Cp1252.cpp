@@ -31,7 +31,8 @@ QByteArray Cp1252::encode(const QString& text) {
         }
         char mapped = '?';
         for (int i = 0; i < 32; ++i)
-            if (High[i] == u || (High[i] == 0 && u == 0x80 + i)) mapped = char(0x80 + i);
+            if (High[i] == u || (High[i] == 0 && u == 0x80 + i))
+                mapped = char(0x80 + i);
         bytes.append(mapped);
     }
     return bytes;

@@ -66,6 +66,7 @@ const QList<RenameCommand>& RenameCommand::all() {
 
 const RenameCommand* RenameCommand::find(const QString& menuName) {
     for (const RenameCommand& c : all())
-        if (c.menuName == menuName) return &c;
+        if (c.menuName == menuName)
+            return &c;
     return nullptr;
 }

@@ -33,7 +33,8 @@ void ComboList::addSorted(QComboBox* combo, const QString& entry) {
 void ComboList::refill(QComboBox* combo, const QStringList& lines) {
     QStringList entries;
     for (const QString& line : lines)
-        if (!line.trimmed().isEmpty()) entries << line;
+        if (!line.trimmed().isEmpty())
+            entries << line;
     std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
         return germanOrder().compare(a, b) < 0;
     });

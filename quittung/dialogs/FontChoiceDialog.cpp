@@ -73,7 +73,8 @@ void FontChoiceDialog::loadFonts() {
 
 void FontChoiceDialog::choose() {
     const QListWidgetItem* item = List1->currentItem();
-    if (!item) return;
+    if (!item)
+        return;
     Text1->setText(QStringLiteral("Musterschrift"));
     QFont sample = Text1->font();
     sample.setFamily(item->text());

@@ -14,7 +14,8 @@ void PagePainter::draw(QPainter& painter, const QList<DrawOp>& ops, double resol
             continue;
         }
         QFont font = current;
-        if (!op.font.isEmpty()) font.setFamily(op.font);
+        if (!op.font.isEmpty())
+            font.setFamily(op.font);
         font.setPointSizeF(op.size);
         font.setBold(op.bold);
         painter.setFont(font);

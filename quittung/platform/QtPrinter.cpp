@@ -21,7 +21,8 @@ bool QtPrinter::print(const QList<DrawOp>& page, const QString& pdfFile, QString
     if (pdfFile.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
-            if (error) *error = QStringLiteral("Es ist kein Drucker eingerichtet.");
+            if (error)
+                *error = QStringLiteral("Es ist kein Drucker eingerichtet.");
             return false;
         }
         printer.setPrinterName(info.printerName());
@@ -45,7 +46,8 @@ bool QtPrinter::print(const QList<DrawOp>& page, const QString& pdfFile, QString
     }
     PagePainter::draw(painter, page, printer.resolution());
     if (!painter.end()) {
-        if (error) *error = QStringLiteral("Der Druck wurde nicht abgeschlossen.");
+        if (error)
+            *error = QStringLiteral("Der Druck wurde nicht abgeschlossen.");
         return false;
     }
     return true;

@@ -24,7 +24,8 @@ std::optional<QString> QtPrompter::input(const QString& prompt, const QString& t
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
                                                QLineEdit::Normal, answer, &ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return text;
 }
 

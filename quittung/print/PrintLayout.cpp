@@ -75,6 +75,7 @@ QList<DrawOp> PrintLayout::copy(const ReceiptPrintData& data, int offset) {
 
 QList<DrawOp> PrintLayout::page(const ReceiptPrintData& data, int copies) {
     QList<DrawOp> ops = copy(data, 0);
-    if (copies > 1) ops += copy(data, SecondCopyOffset);
+    if (copies > 1)
+        ops += copy(data, SecondCopyOffset);
     return ops;
 }

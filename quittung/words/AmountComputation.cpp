@@ -8,7 +8,8 @@ Amounts AmountComputation::run(Amounts fields, const QString& rate, QChar separa
     tidy(fields, &pfennigs);
     // An emptied mark text became "0"; its value is the same as that of "".
     split(fields, fields.grossMarks, pfennigs, rate, separator);
-    if (const auto words = AmountInWords::words(fields.grossMarks.trimmed())) fields.words = *words;
+    if (const auto words = AmountInWords::words(fields.grossMarks.trimmed()))
+        fields.words = *words;
     return fields;
 }
 
@@ -31,7 +32,8 @@ void AmountComputation::split(Amounts& f, const QString& marks, const QString& p
                               QString rate, QChar separator) {
     const Decimal gross = Decimal::numericValue(marks + u'.' + pfennigs);
     rate = rate.trimmed();
-    if (rate.size() == 1 && rate[0] >= u'0' && rate[0] <= u'9') rate.prepend(u'0');
+    if (rate.size() == 1 && rate[0] >= u'0' && rate[0] <= u'9')
+        rate.prepend(u'0');
     const Decimal factor = Decimal::numericValue(QStringLiteral("1.") + rate);
     const Decimal net = gross.dividedToCents(factor);
     const Decimal vat = gross.roundedToCents().minusCents(net);

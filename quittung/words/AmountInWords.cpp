@@ -17,17 +17,22 @@ const QStringList Prefixes = {"",     "ein",   "zwei",   "drei", "vier",
                               "fünf", "sechs", "sieben", "acht", "neun"};
 
 bool allDigits(const QString& text) {
-    if (text.isEmpty()) return false;
+    if (text.isEmpty())
+        return false;
     for (QChar c : text)
-        if (c < u'0' || c > u'9') return false;
+        if (c < u'0' || c > u'9')
+            return false;
     return true;
 }
 
 // Lower-case word of 1 ... 99.
 QString numberWord(int n) {
-    if (n < 10) return Units[n];
-    if (n < 20) return Teens[n - 10];
-    if (n % 10 == 0) return Tens[n / 10];
+    if (n < 10)
+        return Units[n];
+    if (n < 20)
+        return Teens[n - 10];
+    if (n % 10 == 0)
+        return Tens[n / 10];
     return Prefixes[n % 10] + QStringLiteral("und") + Tens[n / 10];
 }
 
@@ -37,13 +42,15 @@ QString capitalised(const QString& word) {
 
 // Hundreds word of one digit, "" for 0 or a non-digit.
 QString hundreds(QChar digit) {
-    if (digit < u'1' || digit > u'9') return {};
+    if (digit < u'1' || digit > u'9')
+        return {};
     return Prefixes[digit.digitValue()] + QStringLiteral("hundert");
 }
 
 // Word of the last two digits: "00" is the filler alone.
 QString ending(const QString& pair) {
-    if (!allDigits(pair)) return {};
+    if (!allDigits(pair))
+        return {};
     const int n = pair.toInt();
     return n == 0 ? AmountInWords::Filler : numberWord(n) + AmountInWords::Filler;
 }
@@ -68,13 +75,15 @@ std::optional<QString> AmountInWords::words(const QString& digits) {
     case 3:
         return capitalised(hundreds(digits[0])) + ending(digits.right(2));
     case 2: {
-        if (!allDigits(digits) || digits.toInt() < 10) return std::nullopt;
+        if (!allDigits(digits) || digits.toInt() < 10)
+            return std::nullopt;
         return capitalised(numberWord(digits.toInt())) + Filler;
     }
     case 1: {
         static const QStringList single = {"Null", "Eine",  "Zwei",   "Drei", "Vier",
                                            "Fünf", "Sechs", "Sieben", "Acht", "Neun"};
-        if (!allDigits(digits)) return std::nullopt;
+        if (!allDigits(digits))
+            return std::nullopt;
         return single[digits.toInt()] + Filler;
     }
     default:

@@ -12,7 +12,8 @@ constexpr int MaxDivisorScale = 15;
 
 std::string stripLeadingZeros(std::string digits) {
     const auto first = digits.find_first_not_of('0');
-    if (first == std::string::npos) return "0";
+    if (first == std::string::npos)
+        return "0";
     return digits.substr(first);
 }
 
@@ -20,13 +21,15 @@ std::string addOne(std::string digits) {
     int i = int(digits.size()) - 1;
     while (i >= 0 && digits[size_t(i)] == '9')
         digits[size_t(i--)] = '0';
-    if (i < 0) return "1" + digits;
+    if (i < 0)
+        return "1" + digits;
     ++digits[size_t(i)];
     return digits;
 }
 
 int compareMagnitude(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
     return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
@@ -75,7 +78,8 @@ Decimal Decimal::numericValue(const QString& text) {
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
     std::string digits;
     int scale = 0;
     while (i < n && text[i] >= u'0' && text[i] <= u'9')
@@ -87,7 +91,8 @@ Decimal Decimal::numericValue(const QString& text) {
             ++scale;
         }
     }
-    if (digits.empty()) return Decimal();
+    if (digits.empty())
+        return Decimal();
     return Decimal(negative, digits, scale);
 }
 
@@ -107,14 +112,16 @@ Decimal Decimal::withScale(int scale) const {
 }
 
 Decimal Decimal::roundedToCents() const {
-    if (m_scale <= 2) return withScale(2);
+    if (m_scale <= 2)
+        return withScale(2);
     // The first cut digit decides: five or more rounds the magnitude up.
     std::string padded = m_digits;
     if (padded.size() < size_t(m_scale + 1))
         padded.insert(0, size_t(m_scale + 1) - padded.size(), '0');
     const char firstCut = padded[padded.size() - size_t(m_scale - 2)];
     Decimal cut = withScale(2);
-    if (firstCut >= '5') cut.m_digits = addOne(cut.m_digits);
+    if (firstCut >= '5')
+        cut.m_digits = addOne(cut.m_digits);
     return cut;
 }
 
@@ -123,7 +130,8 @@ Decimal Decimal::dividedToCents(const Decimal& divisor) const {
     const Decimal f =
         divisor.m_scale > MaxDivisorScale ? divisor.withScale(MaxDivisorScale) : divisor;
     const uint64_t fInt = uint64_t(toInt128(f.m_digits));
-    if (fInt == 0) return Decimal();
+    if (fInt == 0)
+        return Decimal();
     // this / divisor * 100 = g * 10^(b + 2) / (f * 10^a)
     const std::string numerator = g.m_digits + std::string(size_t(f.m_scale + 2), '0');
     uint64_t remainder = 0;
@@ -139,7 +147,8 @@ Decimal Decimal::dividedToCents(const Decimal& divisor) const {
     for (size_t k = 0; k < a; ++k)
         pow10a *= 10;
     const unsigned __int128 fraction = toInt128(tail) * fInt + remainder;
-    if (2 * fraction >= pow10a * fInt) whole = addOne(whole);
+    if (2 * fraction >= pow10a * fInt)
+        whole = addOne(whole);
     return Decimal(m_negative != divisor.m_negative, whole, 2);
 }
 
@@ -170,7 +179,8 @@ Decimal Decimal::minusCents(const Decimal& other) const {
 
 QString Decimal::toFixed2(QChar separator) const {
     std::string digits = withScale(2).m_digits;
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
     QString text = QString::fromLatin1(digits.substr(0, digits.size() - 2)) + separator +
                    QString::fromLatin1(digits.substr(digits.size() - 2));
     return isNegative() ? u'-' + text : text;

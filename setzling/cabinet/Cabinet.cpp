@@ -39,7 +39,8 @@ Context* Active;
 mspack_file* SysOpen(mspack_system* self, const char* filename, int mode) {
     Context* c = Active;
     CallbackFile* f = static_cast<CallbackFile*>(c->alloc(sizeof(CallbackFile)));
-    if (!f) return nullptr;
+    if (!f)
+        return nullptr;
     if (mode == MSPACK_SYS_OPEN_WRITE) {
         f->hf = c->pendingOutput;
         f->owned = false;
@@ -73,12 +74,14 @@ void SysCopy(void* src, void* dst, size_t bytes) {
 }
 
 void SysFree(void* p) {
-    if (p) Active->release(p);
+    if (p)
+        Active->release(p);
 }
 
 void SysCloseFile(mspack_file* file) {
     CallbackFile* f = FileOf(file);
-    if (f->owned) Active->close(f->hf);
+    if (f->owned)
+        Active->close(f->hf);
     Active->release(f);
 }
 
@@ -167,8 +170,10 @@ bool ExtractOne(Context* c, mscabd_cabinet* cab, mscabd_file* file, PFNFDINOTIFY
     n.time = DosTime(file);
     n.attribs = static_cast<unsigned short>(file->attribs);
     intptr_t hf = notify(fdintCOPY_FILE, &n);
-    if (hf == -1) return Fail(c, FDIERROR_USER_ABORT);
-    if (hf == 0) return true; // skipped by the caller
+    if (hf == -1)
+        return Fail(c, FDIERROR_USER_ABORT);
+    if (hf == 0)
+        return true; // skipped by the caller
     if (!KnownCompression(file->folder->comp_type)) {
         c->close(hf);
         return Fail(c, FDIERROR_BAD_COMPR_TYPE);
@@ -181,7 +186,8 @@ bool ExtractOne(Context* c, mscabd_cabinet* cab, mscabd_file* file, PFNFDINOTIFY
     }
     n.hf = hf;
     n.cb = (file->attribs & MSCAB_ATTRIB_EXEC) ? 1 : 0;
-    if (!notify(fdintCLOSE_FILE_INFO, &n)) return Fail(c, FDIERROR_USER_ABORT);
+    if (!notify(fdintCLOSE_FILE_INFO, &n))
+        return Fail(c, FDIERROR_USER_ABORT);
     return true;
 }
 
@@ -199,7 +205,8 @@ FDI_EXPORT HFDI FDICreate(PFNALLOC pfnalloc, PFNFREE pfnfree, PFNOPEN pfnopen, P
                           ERF* perf) {
     Context* c = static_cast<Context*>(pfnalloc(sizeof(Context)));
     if (!c) {
-        if (perf) perf->erfOper = FDIERROR_ALLOC_FAIL, perf->fError = 1;
+        if (perf)
+            perf->erfOper = FDIERROR_ALLOC_FAIL, perf->fError = 1;
         return nullptr;
     }
     memset(c, 0, sizeof *c);
@@ -226,7 +233,8 @@ FDI_EXPORT HFDI FDICreate(PFNALLOC pfnalloc, PFNFREE pfnfree, PFNOPEN pfnopen, P
     c->decompressor = mspack_create_cab_decompressor(&s);
     if (!c->decompressor) {
         pfnfree(c);
-        if (perf) perf->erfOper = FDIERROR_ALLOC_FAIL, perf->fError = 1;
+        if (perf)
+            perf->erfOper = FDIERROR_ALLOC_FAIL, perf->fError = 1;
         return nullptr;
     }
     // Larger reads mean fewer trips through the caller's read callback.
@@ -237,9 +245,12 @@ FDI_EXPORT HFDI FDICreate(PFNALLOC pfnalloc, PFNFREE pfnfree, PFNOPEN pfnopen, P
 FDI_EXPORT FDIBOOL FDIIsCabinet(HFDI hfdi, intptr_t hf, FDICABINETINFO* info) {
     Context* c = static_cast<Context*>(hfdi);
     unsigned char h[36];
-    if (c->seek(hf, 0, 0) == -1 || c->read(hf, h, sizeof h) != sizeof h) return 0;
-    if (memcmp(h, "MSCF", 4) != 0) return Fail(c, FDIERROR_NOT_A_CABINET);
-    if (h[25] != 1) return Fail(c, FDIERROR_UNKNOWN_CABINET_VERSION);
+    if (c->seek(hf, 0, 0) == -1 || c->read(hf, h, sizeof h) != sizeof h)
+        return 0;
+    if (memcmp(h, "MSCF", 4) != 0)
+        return Fail(c, FDIERROR_NOT_A_CABINET);
+    if (h[25] != 1)
+        return Fail(c, FDIERROR_UNKNOWN_CABINET_VERSION);
     unsigned flags = ReadLe(h + 30, 2);
     if (info) {
         info->cbCabinet = long(ReadLe(h + 8, 4));
@@ -260,12 +271,14 @@ FDI_EXPORT FDIBOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int fl
     Active = c;
     char path[1024];
     size_t folderLength = strlen(pszCabPath), nameLength = strlen(pszCabinet);
-    if (folderLength + nameLength >= sizeof path) return Fail(c, FDIERROR_CABINET_NOT_FOUND);
+    if (folderLength + nameLength >= sizeof path)
+        return Fail(c, FDIERROR_CABINET_NOT_FOUND);
     memcpy(path, pszCabPath, folderLength);
     memcpy(path + folderLength, pszCabinet, nameLength + 1);
 
     mscabd_cabinet* cab = c->decompressor->open(c->decompressor, path);
-    if (!cab) return Fail(c, FdiErrorOf(c->decompressor->last_error(c->decompressor)));
+    if (!cab)
+        return Fail(c, FdiErrorOf(c->decompressor->last_error(c->decompressor)));
 
     FDINOTIFICATION n = {};
     n.psz1 = cab->nextname ? cab->nextname : const_cast<char*>("");
@@ -280,12 +293,14 @@ FDI_EXPORT FDIBOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int fl
     // its list (same order) to find the files that begin in a previous cabinet.
     intptr_t table = ok ? c->open(path, FdiOpenBinary | FdiOpenSequential, 0) : -1;
     unsigned char field[4];
-    if (ok && table == -1) ok = Fail(c, FDIERROR_CABINET_NOT_FOUND);
+    if (ok && table == -1)
+        ok = Fail(c, FDIERROR_CABINET_NOT_FOUND);
     long entry = 0;
     if (ok &&
         (c->seek(table, long(cab->base_offset) + 16, 0) == -1 || c->read(table, field, 4) != 4))
         ok = Fail(c, FDIERROR_CORRUPT_CABINET);
-    if (ok) entry = long(cab->base_offset) + long(ReadLe(field, 4));
+    if (ok)
+        entry = long(cab->base_offset) + long(ReadLe(field, 4));
 
     // Data of the last folder continues in the next cabinet: ask before touching it.
     mscabd_folder* spanning = (cab->flags & MSCAB_HDR_NEXTCAB) ? LastFolder(cab) : nullptr;
@@ -301,7 +316,8 @@ FDI_EXPORT FDIBOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int fl
             partial.psz1 = file->filename;
             partial.psz2 = cab->prevname ? cab->prevname : const_cast<char*>("");
             partial.psz3 = cab->previnfo ? cab->previnfo : const_cast<char*>("");
-            if (notify(fdintPARTIAL_FILE, &partial) == -1) ok = Fail(c, FDIERROR_USER_ABORT);
+            if (notify(fdintPARTIAL_FILE, &partial) == -1)
+                ok = Fail(c, FDIERROR_USER_ABORT);
             continue;
         }
         if (spanning && file->folder == spanning) {
@@ -314,14 +330,16 @@ FDI_EXPORT FDIBOOL FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int fl
         }
         ok = ExtractOne(c, cab, file, notify, user);
     }
-    if (table != -1) c->close(table);
+    if (table != -1)
+        c->close(table);
     c->decompressor->close(c->decompressor, cab);
     return ok ? 1 : 0;
 }
 
 FDI_EXPORT FDIBOOL FDIDestroy(HFDI hfdi) {
     Context* c = static_cast<Context*>(hfdi);
-    if (!c) return 0;
+    if (!c)
+        return 0;
     Active = c;
     mspack_destroy_cab_decompressor(c->decompressor);
     c->release(c);

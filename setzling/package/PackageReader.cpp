@@ -28,12 +28,15 @@ long long TextRoom(int length) {
 // Reads, unscrambles if asked, and converts one text to UTF-8 into dst.
 bool ReadText(int fd, long long& offset, int length, bool scrambled, char* dst) {
     dst[0] = 0;
-    if (length <= 0) return true;
+    if (length <= 0)
+        return true;
     char* raw = static_cast<char*>(malloc(length));
-    if (!raw) return false;
+    if (!raw)
+        return false;
     bool ok = ReadExactly(fd, offset, raw, length);
     if (ok) {
-        if (scrambled) UnscrambleText(raw, length);
+        if (scrambled)
+            UnscrambleText(raw, length);
         AnsiToUtf8(raw, length, dst);
         offset += length;
     }
@@ -57,7 +60,8 @@ bool ReadExactly(int fd, long long offset, void* buffer, long count) {
     char* p = static_cast<char*>(buffer);
     while (count > 0) {
         ssize_t n = pread(fd, p, count, offset);
-        if (n <= 0) return false;
+        if (n <= 0)
+            return false;
         p += n;
         offset += n;
         count -= n;
@@ -72,7 +76,8 @@ void UnscrambleText(char* text, int length) {
 void AnsiToUtf8(const char* src, int length, char* dst) {
     for (int i = 0; i < length; ++i) {
         unsigned c = static_cast<unsigned char>(src[i]);
-        if (c >= 0x80 && c < 0xA0) c = Cp1252High[c - 0x80] ? Cp1252High[c - 0x80] : '?';
+        if (c >= 0x80 && c < 0xA0)
+            c = Cp1252High[c - 0x80] ? Cp1252High[c - 0x80] : '?';
         if (c < 0x80) {
             *dst++ = static_cast<char>(c);
         } else if (c < 0x800) {
@@ -91,7 +96,8 @@ int ReadFixedHeader(int fd, PackageInfo& p) {
     unsigned char h[HeaderSize];
     if (!ReadExactly(fd, HeaderOffset, h, 3) || memcmp(h + HdrMagic, "MRI", 3) != 0)
         return ReadNoPackage;
-    if (!ReadExactly(fd, HeaderOffset + 3, h + 3, HeaderSize - 3)) return ReadMalformed;
+    if (!ReadExactly(fd, HeaderOffset + 3, h + 3, HeaderSize - 3))
+        return ReadMalformed;
     p.interactive = h[HdrInteractive];
     p.titleLength = h[HdrTitleLength];
     p.infNameLength = h[HdrInfNameLength];
@@ -114,7 +120,8 @@ long long CabinetOffset(const PackageInfo& p) {
 
 int ReadTexts(int fd, long long fileSize, PackageInfo& p) {
     // Lengths are checked against the file first, so a forged length never drives an allocation.
-    if (CabinetOffset(p) > fileSize) return ReadMalformed;
+    if (CabinetOffset(p) > fileSize)
+        return ReadMalformed;
     long long offset = TextsOffset;
     bool ok = ReadText(fd, offset, p.titleLength, false, p.title) &&
               ReadText(fd, offset, p.infNameLength, false, p.infName) &&
@@ -123,9 +130,11 @@ int ReadTexts(int fd, long long fileSize, PackageInfo& p) {
         p.description = ReadLongText(fd, offset, p.descriptionLength, ok);
     } else if (ok) {
         p.description = static_cast<char*>(malloc(sizeof DefaultDescription));
-        if (p.description) memcpy(p.description, DefaultDescription, sizeof DefaultDescription);
+        if (p.description)
+            memcpy(p.description, DefaultDescription, sizeof DefaultDescription);
         ok = p.description != nullptr;
     }
-    if (ok && p.licenceLength > 0) p.licence = ReadLongText(fd, offset, p.licenceLength, ok);
+    if (ok && p.licenceLength > 0)
+        p.licence = ReadLongText(fd, offset, p.licenceLength, ok);
     return ok ? ReadOk : ReadMalformed;
 }

@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 bool IsAdministratorAccount(uid_t effectiveUser, const char* const* groupNames, int count) {
-    if (effectiveUser == 0) return true;
+    if (effectiveUser == 0)
+        return true;
     for (int i = 0; i < count; ++i)
         if (groupNames[i] && (!strcmp(groupNames[i], "sudo") || !strcmp(groupNames[i], "wheel") ||
                               !strcmp(groupNames[i], "admin")))
@@ -17,7 +18,8 @@ bool IsAdministratorAccount(uid_t effectiveUser, const char* const* groupNames, 
 bool CurrentUserIsAdministrator() {
     gid_t groups[256];
     int count = getgroups(256, groups);
-    if (count < 0) count = 0;
+    if (count < 0)
+        count = 0;
     groups[count++] = getegid();
     const char* names[257];
     for (int i = 0; i < count; ++i) {

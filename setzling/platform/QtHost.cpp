@@ -75,7 +75,8 @@ int QtHost::RunMainWindow() {
     // came while unpacking or installing (PumpMessages took them back then).
     while (!ended) {
         d.exec();
-        if (!ended && !closeIgnored) MainCommand(IdButton2);
+        if (!ended && !closeIgnored)
+            MainCommand(IdButton2);
         closeIgnored = false;
     }
     window = nullptr;
@@ -96,11 +97,13 @@ void QtHost::SetText(int id, const char* text) {
 }
 
 void QtHost::EnableControl(int id, bool enabled) {
-    if (QPushButton* b = Button(id)) b->setEnabled(enabled);
+    if (QPushButton* b = Button(id))
+        b->setEnabled(enabled);
 }
 
 void QtHost::RemoveControl(int id) {
-    if (id != IdButton1 || !button1) return;
+    if (id != IdButton1 || !button1)
+        return;
     delete button1;
     button1 = nullptr;
     // Enter then reaches the Close button, as the Info command would when there is no info.
@@ -116,7 +119,8 @@ void QtHost::EndMainWindow(int code) {
 void QtHost::PressButton(int id) {
     window->raise();
     window->activateWindow();
-    if (QPushButton* b = Button(id)) QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+    if (QPushButton* b = Button(id))
+        QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
 }
 
 void QtHost::PumpMessages() {

@@ -33,7 +33,8 @@ int FakeHost::RunMainWindow() {
 
 void FakeHost::SetText(int id, const char* text) {
     texts[id] = QString::fromUtf8(text);
-    if (id == IdMessageArea) messageAreaLog << texts[id];
+    if (id == IdMessageArea)
+        messageAreaLog << texts[id];
 }
 
 int FakeHost::RunLicenceDialog(const char* licence) {

@@ -51,7 +51,8 @@ public:
         ended = -1;
         MainOnOpen();
         for (int id : {IdButton1, IdButton2})
-            if (ended < 0) MainCommand(id);
+            if (ended < 0)
+                MainCommand(id);
         return ended;
     }
     void SetText(int, const char*) override {}
@@ -106,7 +107,8 @@ Package MakeSeed(CabinetWriter::Compression compression) {
                                 HdrDescriptionLength, HdrLicenceLength};
     for (int i = 0; i < 5; ++i) {
         Bytes t(texts[i], texts[i] + strlen(texts[i]));
-        if (i >= 2) scramble::XorText(t.data(), int(t.size()));
+        if (i >= 2)
+            scramble::XorText(t.data(), int(t.size()));
         p.texts.insert(p.texts.end(), t.begin(), t.end());
         Put(p.header, lengthFields[i], i >= 3 ? 4 : 1, unsigned(t.size()));
     }
@@ -133,8 +135,10 @@ void MutateField(Bytes& b, size_t at, int bytes) {
 }
 
 void MutateByte(Bytes& b, size_t from, size_t to) {
-    if (to > b.size()) to = b.size();
-    if (from >= to) return;
+    if (to > b.size())
+        to = b.size();
+    if (from >= to)
+        return;
     const size_t at = from + Below(unsigned(to - from));
     static const char names[] = "\\/.:\0a";
     switch (Below(3)) {
@@ -164,7 +168,8 @@ void Mutate(Package& p, bool& fixSize) {
             break;
         }
         case 2:
-            if (!p.texts.empty()) MutateByte(p.texts, 0, p.texts.size());
+            if (!p.texts.empty())
+                MutateByte(p.texts, 0, p.texts.size());
             break;
         case 3: // cabinet header fields
         {
@@ -241,7 +246,8 @@ Bytes Store(const Package& p, bool fixSize) {
     out.insert(out.end(), p.texts.begin(), p.texts.end());
     const size_t cabinetAt = out.size();
     out.insert(out.end(), p.cabinet.begin(), p.cabinet.end());
-    if (fixSize) Put(out, HdrTotalSize, 4, unsigned(HeaderOffset + out.size()));
+    if (fixSize)
+        Put(out, HdrTotalSize, 4, unsigned(HeaderOffset + out.size()));
     const int totalSize = int(Le(out, HdrTotalSize, 4));
     if (out[HdrScrambled])
         for (size_t i = cabinetAt; i < out.size(); ++i)
@@ -286,21 +292,25 @@ int RemoveOne(const char* path, const struct stat*, int type, struct FTW*) {
 
 // Depth first and never through a link (FTW_PHYS).
 void RemoveTree(const std::string& path) {
-    if (nftw(path.c_str(), RemoveOne, 16, FTW_PHYS | FTW_DEPTH) != 0) Fail("cannot remove", path);
+    if (nftw(path.c_str(), RemoveOne, 16, FTW_PHYS | FTW_DEPTH) != 0)
+        Fail("cannot remove", path);
 }
 
 // A listing with each entry's kind, size, mode and modification time: any change shows.
 std::set<std::string> Listing(const std::string& folder, bool deep = false) {
     std::set<std::string> names;
     DIR* d = opendir(folder.c_str());
-    if (!d) return names;
+    if (!d)
+        return names;
     while (struct dirent* e = readdir(d)) {
         const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == "..")
+            continue;
         struct stat st;
         const std::string path = folder + "/" + name;
         char line[512];
-        if (lstat(path.c_str(), &st) != 0) Fail("cannot stat", path);
+        if (lstat(path.c_str(), &st) != 0)
+            Fail("cannot stat", path);
         snprintf(line, sizeof line, "%s %o %lld %lld.%09ld", name.c_str(), unsigned(st.st_mode),
                  (long long)st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
         names.insert(line);
@@ -314,11 +324,13 @@ std::set<std::string> Listing(const std::string& folder, bool deep = false) {
 
 bool IsOneOf(const std::string& folder, std::set<std::string> allowed) {
     DIR* d = opendir(folder.c_str());
-    if (!d) return true;
+    if (!d)
+        return true;
     bool ok = true;
     while (struct dirent* e = readdir(d)) {
         const std::string name = e->d_name;
-        if (name != "." && name != ".." && !allowed.count(name)) ok = false;
+        if (name != "." && name != ".." && !allowed.count(name))
+            ok = false;
     }
     closedir(d);
     return ok;
@@ -336,7 +348,8 @@ void WriteFile(const std::string& path, const Bytes& data, long offset = 0) {
 void CopyFile(const std::string& from, const std::string& to) {
     FILE* in = fopen(from.c_str(), "rb");
     FILE* out = fopen(to.c_str(), "wb");
-    if (!in || !out) Fail("cannot copy", from);
+    if (!in || !out)
+        Fail("cannot copy", from);
     char buffer[8192];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
         fwrite(buffer, 1, n, out);
@@ -355,7 +368,8 @@ void PlantLinks(const std::string& temp, unsigned mode) {
             Fail("cannot link", temp);
     } else if (mode == 2) { // the temporary folder itself
         std::string folder = temp.substr(0, temp.size() - 1);
-        if (symlink((bait + "/dir").c_str(), folder.c_str()) != 0) Fail("cannot link", folder);
+        if (symlink((bait + "/dir").c_str(), folder.c_str()) != 0)
+            Fail("cannot link", folder);
     }
 }
 
@@ -411,7 +425,8 @@ int main(int argc, char** argv) {
             Next();
         Package p = seeds[Below(2)];
         bool fixSize = true;
-        if (CurrentCase > 0) Mutate(p, fixSize); // case 0 is the seed as it is
+        if (CurrentCase > 0)
+            Mutate(p, fixSize); // case 0 is the seed as it is
         const Bytes stored = Store(p, fixSize);
 
         if (mkdir(caseFolder.c_str(), 0700) != 0 || mkdir((caseFolder + "/tmp").c_str(), 0700))
@@ -419,20 +434,24 @@ int main(int argc, char** argv) {
         // The images in front of the header are never read: the library is in the system folder.
         WriteFile(package, stored, HeaderOffset);
         PlantLinks(temp, Below(8));
-        if (chdir(caseFolder.c_str()) != 0) Fail("cannot enter", caseFolder);
+        if (chdir(caseFolder.c_str()) != 0)
+            Fail("cannot enter", caseFolder);
 
         alarm(10);
         RunLauncher(host, package.c_str());
         alarm(0);
         Pkg.extractionOk ? ++extracted : ++refused;
 
-        if (chdir(Root.c_str()) != 0) Fail("cannot enter", Root);
+        if (chdir(Root.c_str()) != 0)
+            Fail("cannot enter", Root);
         if (!IsOneOf(caseFolder, {"setup.run", "tmp"}) ||
             !IsOneOf(caseFolder + "/tmp", {"$Setzling.Tmp"}))
             Fail("wrote outside its temporary folder", caseFolder);
         RemoveTree(caseFolder);
-        if (Listing(Root, true) != outside) Fail("changed something outside its folder", Root);
-        if (LowestFreeHandle() != handles) Fail("left a handle open", package);
+        if (Listing(Root, true) != outside)
+            Fail("changed something outside its folder", Root);
+        if (LowestFreeHandle() != handles)
+            Fail("left a handle open", package);
     }
     ResetPackageInfo();
     RemoveTree(Root);

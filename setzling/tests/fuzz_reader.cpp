@@ -60,7 +60,8 @@ void Mutate(long& length) {
             length = Next() % (sizeof Work + 1);
             break;
         default: // break the magic now and then
-            if (Next() % 8 == 0) Work[Next() % 3] ^= 1;
+            if (Next() % 8 == 0)
+                Work[Next() % 3] ^= 1;
         }
     }
 }

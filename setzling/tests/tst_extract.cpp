@@ -120,7 +120,8 @@ private slots:
         const QStringList unexpected = host->unexpected;
         delete host;
         delete dir;
-        if (Pkg.tempFolderHandle >= 0) close(Pkg.tempFolderHandle);
+        if (Pkg.tempFolderHandle >= 0)
+            close(Pkg.tempFolderHandle);
         ResetPackageInfo();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join("; ")));
     }
@@ -267,12 +268,14 @@ private slots:
                                : link == "sub"    ? "../outside"
                                                   : dir->filePath("outside/victim.txt");
         QVERIFY(QFile::link(target, dir->filePath("out/" + link)));
-        if (!message.isEmpty()) host->ExpectMessage(message);
+        if (!message.isEmpty())
+            host->ExpectMessage(message);
         ExtractCabinet(*host, nullptr);
         QCOMPARE(Pkg.extractionOk, message.isEmpty());
         QVERIFY(victim.open(QIODevice::ReadOnly));
         QCOMPARE(victim.readAll(), QByteArray("fremd"));
-        if (message.isEmpty()) QCOMPARE(Out(entry), QByteArray("aus dem Paket"));
+        if (message.isEmpty())
+            QCOMPARE(Out(entry), QByteArray("aus dem Paket"));
     }
 
     void cabinetLargerThanTheFreeSpaceWritesNothing() {

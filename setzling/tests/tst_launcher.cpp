@@ -54,7 +54,8 @@ private slots:
         plan.requireAdmin = requireAdmin;
         const QStringList files = fx.Build(plan);
         QCOMPARE(files.size(), volumeSize ? 3 : 1);
-        if (setupx) QFile(fx.Path("system/SetupX.dll")).open(QIODevice::WriteOnly);
+        if (setupx)
+            QFile(fx.Path("system/SetupX.dll")).open(QIODevice::WriteOnly);
         fx.Activate();
 
         QProcess p;

@@ -47,7 +47,8 @@ class ReaderTest : public QObject {
         f.flush();
         memset(&p, 0, sizeof p);
         int r = ReadFixedHeader(f.handle(), p);
-        if (r == ReadOk && textsResult) *textsResult = ReadTexts(f.handle(), image.size(), p);
+        if (r == ReadOk && textsResult)
+            *textsResult = ReadTexts(f.handle(), image.size(), p);
         return r;
     }
 
@@ -103,7 +104,8 @@ private slots:
         PackageInfo* p = static_cast<PackageInfo*>(calloc(1, sizeof(PackageInfo)));
         int texts = -1;
         QCOMPARE(Read(image, *p, &texts), result);
-        if (result == ReadOk) QCOMPARE(texts, textsResult);
+        if (result == ReadOk)
+            QCOMPARE(texts, textsResult);
         if (QByteArray(QTest::currentDataTag()) == "all texts") {
             QCOMPARE(QByteArray(p->title), QByteArray("Titel"));
             QCOMPARE(QByteArray(p->infName), QByteArray("SETUP.INF"));

@@ -16,13 +16,15 @@ namespace {
 
 QDialog* MainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) return d;
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+            return d;
     return nullptr;
 }
 
 QPushButton* Button(QDialog* window, const QString& text) {
     for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == text && b->isEnabled()) return b;
+        if (b->text() == text && b->isEnabled())
+            return b;
     return nullptr;
 }
 

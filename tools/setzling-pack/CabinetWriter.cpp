@@ -24,7 +24,8 @@ void Patch32(QByteArray& out, int at, quint32 v) {
 }
 
 quint16 DosDate(const QDate& d) {
-    if (d.year() < 1980) return (0 << 9) | (1 << 5) | 1;
+    if (d.year() < 1980)
+        return (0 << 9) | (1 << 5) | 1;
     return quint16(((d.year() - 1980) << 9) | (d.month() << 5) | d.day());
 }
 
@@ -53,7 +54,8 @@ bool Deflate(const char* data, int size, QByteArray& out) {
 QByteArray EncodeName(const QString& name, bool* utf8) {
     *utf8 = false;
     for (QChar c : name)
-        if (c.unicode() > 0x7F) *utf8 = true;
+        if (c.unicode() > 0x7F)
+            *utf8 = true;
     return name.toUtf8();
 }
 

@@ -26,7 +26,8 @@ bool ReadFile(const QString& path, QByteArray* out, QString* error) {
 
 bool LoadImage(const QString& path, qint64 size, const char* what, QByteArray* out,
                QString* error) {
-    if (!ReadFile(path, out, error)) return false;
+    if (!ReadFile(path, out, error))
+        return false;
     if (out->size() > size) {
         *error = QStringLiteral("the %1 %2 has %3 bytes, more than the %4 the format allows")
                      .arg(QLatin1String(what), path)
@@ -41,7 +42,8 @@ bool LoadImage(const QString& path, qint64 size, const char* what, QByteArray* o
 bool AddInput(CabinetWriter& cab, const QFileInfo& info, const QString& name, QStringList& names,
               QString* error) {
     CabinetWriter::Entry e;
-    if (!ReadFile(info.filePath(), &e.data, error)) return false;
+    if (!ReadFile(info.filePath(), &e.data, error))
+        return false;
     e.name = name;
     e.modified = info.lastModified();
     e.readOnly = !(info.permissions() & QFile::WriteOwner);
@@ -69,10 +71,12 @@ QByteArray MakeCabinet(const PackageBuilder::Options& o, QString* error) {
             files.sort();
             for (const QString& file : files) {
                 QString name = root.relativeFilePath(file).replace(u'/', u'\\');
-                if (!AddInput(writer, QFileInfo(file), name, names, error)) return {};
+                if (!AddInput(writer, QFileInfo(file), name, names, error))
+                    return {};
             }
         } else if (info.isFile()) {
-            if (!AddInput(writer, info, info.fileName(), names, error)) return {};
+            if (!AddInput(writer, info, info.fileName(), names, error))
+                return {};
         } else {
             *error = QStringLiteral("no such file or folder: %1").arg(input);
             return {};
@@ -86,7 +90,8 @@ QByteArray MakeCabinet(const PackageBuilder::Options& o, QString* error) {
 }
 
 bool ShortText(const QString& text, const char* what, QByteArray* out, QString* error) {
-    if (!PackageBuilder::ToAnsi(text, out, error)) return false;
+    if (!PackageBuilder::ToAnsi(text, out, error))
+        return false;
     if (out->size() > 255) {
         *error = QStringLiteral("the %1 is longer than 255 bytes").arg(QLatin1String(what));
         return false;
@@ -96,7 +101,8 @@ bool ShortText(const QString& text, const char* what, QByteArray* out, QString* 
 
 bool TextFile(const QString& path, QByteArray* out, QString* error) {
     out->clear();
-    if (path.isEmpty()) return true;
+    if (path.isEmpty())
+        return true;
     QByteArray utf8;
     return ReadFile(path, &utf8, error) &&
            PackageBuilder::ToAnsi(QString::fromUtf8(utf8), out, error);
@@ -138,7 +144,8 @@ bool PackageBuilder::ToAnsi(const QString& text, QByteArray* out, QString* error
         }
         int found = -1;
         for (int k = 0; k < 32 && found < 0; ++k)
-            if (Cp1252High[k] == c) found = k;
+            if (Cp1252High[k] == c)
+                found = k;
         if (found < 0) {
             *error = QStringLiteral("the character %1 (U+%2) cannot be stored in Windows-1252")
                          .arg(text[i])
@@ -169,7 +176,8 @@ QStringList PackageBuilder::Build(const Options& o, QString* error) {
     }
     QByteArray cabinet = MakeCabinet(o, error);
     if (cabinet.isEmpty()) {
-        if (error->isEmpty()) *error = QStringLiteral("the cabinet is empty");
+        if (error->isEmpty())
+            *error = QStringLiteral("the cabinet is empty");
         return {};
     }
 
@@ -216,7 +224,8 @@ QStringList PackageBuilder::Build(const Options& o, QString* error) {
         launcher + library + header + title + inf + info + description + licence + cabinet;
 
     if (!multi) {
-        if (!WriteFile(o.output, package, true, error)) return {};
+        if (!WriteFile(o.output, package, true, error))
+            return {};
         return {o.output};
     }
     if (o.output.size() < 4) {
@@ -235,7 +244,8 @@ QStringList PackageBuilder::Build(const Options& o, QString* error) {
         QString path = volume == 0
                            ? o.output
                            : stem + QStringLiteral("%1").arg(volume, 3, 10, QLatin1Char('0'));
-        if (!WriteFile(path, package.mid(at, o.volumeSize), volume == 0, error)) return {};
+        if (!WriteFile(path, package.mid(at, o.volumeSize), volume == 0, error))
+            return {};
         written << path;
     }
     return written;

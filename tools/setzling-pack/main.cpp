@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     o.infName = p.value(inf);
     o.inputs = p.positionalArguments();
     o.cabinet = p.value(cabinet);
-    if (p.isSet(stored)) o.compression = CabinetWriter::Compression::None;
+    if (p.isSet(stored))
+        o.compression = CabinetWriter::Compression::None;
     o.title = p.value(title);
     o.descriptionFile = p.value(description);
     o.licenceFile = p.value(licence);

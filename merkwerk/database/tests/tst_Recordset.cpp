@@ -153,7 +153,8 @@ void tst_Recordset::secondStatementIsRefused() {
     }
     // A second statement, harmless or not, must not be dropped silently.
     addSite("Kept");
-    for (const char* sql : {"SELECT 1; DELETE FROM Sites", "SELECT 1;SELECT 2", "SELECT 1; garbage"})
+    for (const char* sql :
+         {"SELECT 1; DELETE FROM Sites", "SELECT 1;SELECT 2", "SELECT 1; garbage"})
         QVERIFY_THROWS_EXCEPTION(Error, Statement(handle, QString::fromUtf8(sql)));
     QCOMPARE(CountRecords(db->rsSites()), 1);
 }

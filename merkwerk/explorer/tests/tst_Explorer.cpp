@@ -35,7 +35,6 @@
 using namespace mw;
 using namespace mw::test;
 
-
 class tst_Explorer : public QObject {
     Q_OBJECT
 

@@ -50,7 +50,8 @@ CaptionWriter::CaptionWriter(Texts& texts, Prompter& prompter, const CIni& ini)
     : texts_(texts), prompter_(prompter), ini_(ini) {}
 
 void CaptionWriter::ApplyCaptions(QWidget* window) {
-    if (!window) return;
+    if (!window)
+        return;
     const QList<CaptionEntry>* entries = CaptionMap::forWindow(window->objectName());
     if (!entries) {
         prompter_.messageBox(QStringLiteral("This form does not exist !"),
@@ -58,7 +59,8 @@ void CaptionWriter::ApplyCaptions(QWidget* window) {
         return;
     }
     for (const CaptionEntry& entry : *entries)
-        if (entry.part == 0 || entry.part == ini_.ActivePart()) apply(window, entry);
+        if (entry.part == 0 || entry.part == ini_.ActivePart())
+            apply(window, entry);
 }
 
 void CaptionWriter::apply(QWidget* window, const CaptionEntry& entry) {
@@ -91,7 +93,8 @@ void CaptionWriter::apply(QWidget* window, const CaptionEntry& entry) {
         setListLabel(window);
         break;
     case CaptionTarget::FolderRows:
-        if (hooks_) hooks_->relabelFolderRows(ini_.ActivePart(), texts_.ResString(kTextFolder));
+        if (hooks_)
+            hooks_->relabelFolderRows(ini_.ActivePart(), texts_.ResString(kTextFolder));
         break;
     }
 }
@@ -115,7 +118,8 @@ void CaptionWriter::setColumn(QWidget* window, const CaptionEntry& entry, const 
     const int column = entry.index - 1;
     for (QObject* object : named(window, entry.control)) {
         if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
-            if (column < tree->columnCount()) tree->headerItem()->setText(column, text);
+            if (column < tree->columnCount())
+                tree->headerItem()->setText(column, text);
         } else if (auto* table = qobject_cast<QTableWidget*>(object)) {
             if (column < table->columnCount()) {
                 if (!table->horizontalHeaderItem(column))
@@ -146,14 +150,17 @@ void CaptionWriter::setToolTip(QWidget* window, int button, const QString& text)
         return;
     }
     for (QAction* action : window->findChildren<QAction*>())
-        if (action->property("toolbarButton").toInt() == button) action->setToolTip(text);
+        if (action->property("toolbarButton").toInt() == button)
+            action->setToolTip(text);
 }
 
 void CaptionWriter::setListLabel(QWidget* window) {
-    if (!hooks_) return;
+    if (!hooks_)
+        return;
     const int part = ini_.ActivePart();
     const std::optional<QString> folder = hooks_->currentFolderText(part);
-    if (!folder) return;
+    if (!folder)
+        return;
     const QString label =
         part == CIni::kSitesPart ? QStringLiteral("lblSites") : QStringLiteral("lbleMails");
     setText(window, label, texts_.ResString(kTextContentsOf, *folder));

@@ -10,7 +10,8 @@
 namespace mw {
 
 void SetListViewStyles(const CIni& ini, QAbstractItemView* view) {
-    if (!view) return;
+    if (!view)
+        return;
     view->setSelectionBehavior(ini.FullRowSelect() ? QAbstractItemView::SelectRows
                                                    : QAbstractItemView::SelectItems);
 

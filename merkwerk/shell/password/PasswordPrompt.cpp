@@ -26,7 +26,8 @@ PasswordPrompt::PasswordPrompt(Texts& texts, ErrorReporter& reporter)
     : texts_(texts), reporter_(reporter) {}
 
 bool PasswordPrompt::Password(const QString& storedPassword, const QString& name, int style) {
-    if (storedPassword.isEmpty()) return true;
+    if (storedPassword.isEmpty())
+        return true;
     bool granted = false;
     // An internal failure is reported and refuses.
     reporter_.guard(QStringLiteral("Password"),
@@ -50,8 +51,10 @@ bool PasswordPrompt::ask(const QString& storedPassword, const QString& name, int
     const std::optional<QString> answer =
         prompter.inputBox(prompt, texts_.ResString(kTextPasswordQuery), QString(), true);
     const QString typed = answer.value_or(QString());
-    if (typed == storedPassword) return true;
-    if (typed.isEmpty()) return false;
+    if (typed == storedPassword)
+        return true;
+    if (typed.isEmpty())
+        return false;
     prompter.messageBox(refusal, texts_.ResString(kTextWrongPassword), MsgIcon::Critical,
                         MsgButtons::OK);
     return false;

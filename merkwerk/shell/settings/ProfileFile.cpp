@@ -11,7 +11,8 @@ QString decode(const QByteArray& data) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(data);
     // Files written by older versions or by hand in a single-byte code page.
-    if (utf8.hasError()) text = QString::fromLatin1(data);
+    if (utf8.hasError())
+        text = QString::fromLatin1(data);
     return text;
 }
 
@@ -26,7 +27,8 @@ QString unquoted(const QString& value) {
 
 ProfileFile ProfileFile::load(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ProfileFile();
+    if (!file.open(QIODevice::ReadOnly))
+        return ProfileFile();
     return parse(file.readAll());
 }
 
@@ -45,7 +47,8 @@ ProfileFile ProfileFile::parse(const QByteArray& data) {
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        if (!current || eq <= 0 || line.startsWith(u';')) continue;
+        if (!current || eq <= 0 || line.startsWith(u';'))
+            continue;
         const QString key = line.left(eq).trimmed().toLower();
         if (!current->contains(key))
             current->insert(key, unquoted(line.mid(eq + 1).trimmed()).left(kValueLimit));
@@ -55,14 +58,16 @@ ProfileFile ProfileFile::parse(const QByteArray& data) {
 
 QString ProfileFile::value(const QString& section, const QString& key) const {
     const auto s = sections_.constFind(section.toLower());
-    if (s == sections_.constEnd()) return QString();
+    if (s == sections_.constEnd())
+        return QString();
     return s->value(key.toLower());
 }
 
 double ProfileFile::leadingNumber(const QString& text) {
     const QString t = text.trimmed();
     qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
     bool digits = false;
     bool point = false;
     for (; i < t.size(); ++i) {
@@ -73,7 +78,8 @@ double ProfileFile::leadingNumber(const QString& text) {
         else
             break;
     }
-    if (!digits) return 0.0;
+    if (!digits)
+        return 0.0;
     return t.left(i).toDouble();
 }
 

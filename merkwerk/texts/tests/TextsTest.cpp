@@ -29,7 +29,7 @@ QList<int> listedIds() {
     range(601, 607), ids << 610;
     range(1001, 1016), range(1018, 1020), range(1022, 1045), range(1047, 1084);
     range(1086, 1088), range(1092, 1106);
-    ids << 2101;        // rows no folder leads to
+    ids << 2101;       // rows no folder leads to
     range(2201, 2207); // the data folder and the database file
     range(2301, 2304); // addresses and programs that cannot be opened
     range(2401, 2406); // a search condition that was not run

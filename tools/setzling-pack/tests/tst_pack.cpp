@@ -71,11 +71,16 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, error);
         PackageBuilder::Options o = Options();
-        if (what == "launcher") o.launcher = Write("big", QByteArray(28673, 'x'));
-        if (what == "library") o.library = Write("big", QByteArray(40961, 'x'));
-        if (what == "inf") o.infName = "b.inf";
-        if (what == "title") o.title = QString(256, 'T');
-        if (what == "volume") o.volumeSize = 60000;
+        if (what == "launcher")
+            o.launcher = Write("big", QByteArray(28673, 'x'));
+        if (what == "library")
+            o.library = Write("big", QByteArray(40961, 'x'));
+        if (what == "inf")
+            o.infName = "b.inf";
+        if (what == "title")
+            o.title = QString(256, 'T');
+        if (what == "volume")
+            o.volumeSize = 60000;
         QString message;
         QVERIFY(PackageBuilder::Build(o, &message).isEmpty());
         QVERIFY2(message.contains(error), qPrintable(message));

@@ -8,19 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 icons="$root/data/icons"
 sizes=(16 22 24 32 48 64 128 256)
 
-if ! command -v rsvg-convert >/dev/null; then
-    if [ "$(id -u)" -eq 0 ]; then
-        as_root=()
-    elif command -v sudo >/dev/null; then
-        as_root=(sudo)
-    else
-        echo "render-icons: rsvg-convert is missing (Debian package librsvg2-bin)" >&2
-        exit 1
-    fi
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends librsvg2-bin >/dev/null
-fi
+command -v rsvg-convert >/dev/null || bash "$root/scripts/install-deps.sh" librsvg2-bin
 
 shopt -s nullglob
 drawings=("$icons"/*.svg)

@@ -20,21 +20,7 @@ command -v appstreamcli >/dev/null || need+=(appstream)
 { command -v man >/dev/null && command -v lexgrog >/dev/null; } || need+=(man-db)
 command -v nroff >/dev/null || need+=(groff-base)
 if [ ${#need[@]} -gt 0 ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        as_root=()
-    elif command -v sudo >/dev/null; then
-        as_root=(sudo)
-    else
-        echo "validate-desktop-data: missing ${need[*]}; run as root or install sudo" >&2
-        exit 1
-    fi
-    echo "validate-desktop-data: installing ${need[*]}"
-    if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
-        ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-            apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null; then
-        echo "validate-desktop-data: could not install ${need[*]}" >&2
-        exit 1
-    fi
+    bash "$root/scripts/install-deps.sh" "${need[@]}" || exit 1
 fi
 
 # --- desktop entries -------------------------------------------------------------------------

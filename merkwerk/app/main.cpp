@@ -4,6 +4,8 @@
 #include "platform/QtPrompter.h"
 #include "platform/SystemServices.h"
 #include "platform/TerminationSignal.h"
+#include "platform/WindowSystemGuard.h"
+#include "shell/core/CommandLine.h"
 #include "shell/startup/MerkwerkApp.h"
 #include "shell/startup/StartGate.h"
 
@@ -12,15 +14,34 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+namespace {
+
+int answer(const mw::CommandLineAnswer& a) {
+    std::fputs(qPrintable(a.text), a.exitCode == 0 ? stdout : stderr);
+    return a.exitCode;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     // The database key may be public (the build's default), so only file modes keep
     // other users out. The engine makes the database and its journal, the toolkit the
     // lock file and a save's temporary file, each with the umask's mode before our own
     // code could set one.
     const mode_t userMask = ::umask(077);
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (const mw::CommandLineAnswer info = mw::InformationRequest(rawArguments); info.finish)
+        return answer(info);
+
+    mw::WindowSystemGuard windowSystem("merkwerk");
     QApplication app(argc, argv);
+    windowSystem.release();
     QApplication::setApplicationName(QStringLiteral("merkwerk"));
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const mw::CommandLineAnswer usage = mw::UsageCheck(QApplication::arguments()); usage.finish)
+        return answer(usage);
 
     mw::QtPrompter prompter;
     mw::StartGate gate(prompter);

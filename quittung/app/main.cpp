@@ -3,6 +3,7 @@
 #include "QtPrompter.h"
 #include "SystemServices.h"
 #include "TerminationSignal.h"
+#include "WindowSystemGuard.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,28 +25,63 @@ QString dataFolder(const QCommandLineParser& parser) {
     return QDir(base).filePath(QStringLiteral("quittung"));
 }
 
-} // namespace
+void nameProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("quittung"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Belegmax"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.1"));
+}
 
-int main(int argc, char* argv[]) {
-    // The receipts and settings are their owner's only: new files come out 0600.
-    ::umask(077);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quittung"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Belegmax"));
-    QApplication::setApplicationVersion(QStringLiteral("4.1"));
-    // A German program: the toolkit's own dialogs and buttons speak German too.
-    QTranslator qtTexts;
+// A German program: the toolkit's own dialogs, buttons and help texts speak German too.
+void speakGerman(QTranslator& qtTexts) {
     if (qtTexts.load(QStringLiteral("qtbase_de"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+        QCoreApplication::installTranslator(&qtTexts);
+}
 
-    QCommandLineParser parser;
+void describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral("Belegmax: Quittungen schreiben und drucken"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("data-dir"),
                       QStringLiteral("Ordner für Einstellungen und Quittungen."),
                       QStringLiteral("DIR")});
+}
+
+bool asksForInformation(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-h" || a == "--help" || a == "--help-all" || a == "-?" || a == "-v" ||
+            a == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The receipts and settings are their owner's only: new files come out 0600.
+    ::umask(077);
+    // Help and version need no display: they are answered before any window system is.
+    if (asksForInformation(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        nameProgram();
+        QTranslator qtTexts;
+        speakGerman(qtTexts);
+        QCommandLineParser parser;
+        describe(parser);
+        parser.process(core); // prints and ends
+        return 0;
+    }
+    WindowSystemGuard windowSystem("quittung");
+    QApplication app(argc, argv);
+    windowSystem.release();
+    nameProgram();
+    QTranslator qtTexts;
+    speakGerman(qtTexts);
+
+    QCommandLineParser parser;
+    describe(parser);
     parser.process(app);
 
     // Every settings and receipt file lives in the data folder, used as working directory.

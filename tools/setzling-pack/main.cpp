@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("setzling-pack"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
         "Builds a one-file setup launcher: the setzling launcher, its cabinet library, a header "
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         "  setzling-pack -o setup.run --inf demo.inf --title \"Demo 1.0\" \\\n"
         "      --description about.txt --licence licence.txt demo.inf demo.txt"));
     p.addHelpOption();
+    p.addVersionOption();
     p.addPositionalArgument(QStringLiteral("files"),
                             QStringLiteral("Files or folders to put into the cabinet (one of them "
                                            "must be the setup script)."),

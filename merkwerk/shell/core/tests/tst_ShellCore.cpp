@@ -1,4 +1,5 @@
 #include "DiskFaults.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/DataFolderAccess.h"
 #include "shell/core/ErrorReporter.h"
 #include "shell/core/FileWriter.h"
@@ -26,6 +27,8 @@ private slots:
     void errorReport_data();
     void errorReport();
     void versionText();
+    void commandLine_data();
+    void commandLine();
     void dataFolderChoice();
     void dataFolderNeedsAnAbsoluteBase_data();
     void dataFolderNeedsAnAbsoluteBase();
@@ -200,6 +203,40 @@ void tst_ShellCore::errorReport() {
 
 void tst_ShellCore::versionText() {
     QCOMPARE(VersionText(), QStringLiteral("4.0"));
+}
+
+void tst_ShellCore::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("before");  // answered before the toolkit starts
+    QTest::addColumn<int>("exitCode"); // -1: the program goes on
+    QTest::addColumn<QString>("text"); // a part of what is printed
+    const QString m = QStringLiteral("merkwerk");
+    QTest::newRow("plain") << QStringList{m} << false << -1 << QString();
+    QTest::newRow("folder") << QStringList{m, "--data-dir", "/x"} << false << -1 << QString();
+    QTest::newRow("folder=") << QStringList{m, "--data-dir=/x"} << false << -1 << QString();
+    QTest::newRow("help") << QStringList{m, "--help"} << true << 0 << "Usage: merkwerk";
+    QTest::newRow("-h after toolkit option")
+        << QStringList{m, "-platform", "offscreen", "-h"} << true << 0 << "MERKWERK_DB_PASSWORD";
+    QTest::newRow("version") << QStringList{m, "-v"} << true << 0 << "merkwerk 4.0.0\n";
+    QTest::newRow("unknown") << QStringList{m, "--data-folder", "/x"} << false << 2
+                             << "Unknown option 'data-folder'";
+    QTest::newRow("no value") << QStringList{m, "--data-dir"} << false << 2 << "--help";
+    QTest::newRow("empty value") << QStringList{m, "--data-dir="} << false << 2 << "needs a folder";
+    QTest::newRow("stray word") << QStringList{m, "/x"} << false << 2 << "unexpected argument '/x'";
+}
+
+void tst_ShellCore::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, before);
+    QFETCH(int, exitCode);
+    QFETCH(QString, text);
+    const CommandLineAnswer info = InformationRequest(arguments);
+    QCOMPARE(info.finish, before);
+    const CommandLineAnswer a = before ? info : UsageCheck(arguments);
+    QCOMPARE(a.finish ? a.exitCode : -1, exitCode);
+    QVERIFY2(a.text.contains(text), qPrintable(a.text));
+    if (exitCode == 2)
+        QVERIFY(a.text.startsWith(QStringLiteral("merkwerk: ")));
 }
 
 void tst_ShellCore::dataFolderChoice() {

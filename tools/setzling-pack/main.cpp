@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 int main(int argc, char** argv) {
@@ -24,7 +26,10 @@ int main(int argc, char** argv) {
                             QStringLiteral("Files or folders to put into the cabinet (one of them "
                                            "must be the setup script)."),
                             QStringLiteral("[files...]"));
-    const QString binDir = QCoreApplication::applicationDirPath();
+    // Beside the tool in a build folder; in the suite's libexec folder once installed.
+    QString binDir = QCoreApplication::applicationDirPath();
+    if (!QFileInfo::exists(binDir + QStringLiteral("/setzling")))
+        binDir = QDir::cleanPath(binDir + QStringLiteral("/" SETZLING_IMAGES_FROM_BIN));
     QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("The launcher file to write. Further volumes replace "
                                              "its last three characters by 001, 002, ..."),

@@ -29,3 +29,15 @@ function(suite_warnings target)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
 endfunction()
+
+# The program's icon from data/icons in every size, compiled in as :/icons/<program>/<size>.png,
+# so that every window shows it, installed or not.
+function(suite_program_icon target program)
+    set(files)
+    foreach(size 16 22 24 32 48 64 128 256)
+        set(file ${PROJECT_SOURCE_DIR}/data/icons/hicolor/${size}x${size}/apps/${program}.png)
+        set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${size}.png)
+        list(APPEND files ${file})
+    endforeach()
+    qt_add_resources(${target} ${target}_icon PREFIX /icons/${program} FILES ${files})
+endfunction()

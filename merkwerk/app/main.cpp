@@ -1,6 +1,7 @@
 #include "database/ProgramDatabase.h"
 #include "explorer/frmMain.h"
 #include "platform/InstanceGuard.h"
+#include "platform/ProgramIcon.h"
 #include "platform/QtPrompter.h"
 #include "platform/SystemServices.h"
 #include "platform/TerminationSignal.h"
@@ -39,6 +40,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     windowSystem.release();
     QApplication::setApplicationName(QStringLiteral("merkwerk"));
+    // Every window carries the icon; the desktop file name ties them to the menu entry.
+    QApplication::setWindowIcon(mw::ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("merkwerk"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (const mw::CommandLineAnswer usage = mw::UsageCheck(QApplication::arguments()); usage.finish)
         return answer(usage);

@@ -1,4 +1,5 @@
 #include "Program.h"
+#include "ProgramIcon.h"
 #include "QtPrinter.h"
 #include "QtPrompter.h"
 #include "SystemServices.h"
@@ -77,6 +78,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     windowSystem.release();
     nameProgram();
+    // Every window carries the icon; the desktop file name ties them to the menu entry.
+    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("quittung"));
     QTranslator qtTexts;
     speakGerman(qtTexts);
 

@@ -1,6 +1,7 @@
 #include "FakeServices.h"
 #include "FolderFiles.h"
 #include "Program.h"
+#include "ProgramIcon.h"
 #include "QtPrompter.h"
 #include "Quitt.h"
 #include "SplashWindow.h"
@@ -22,6 +23,15 @@
 class TestProgram : public QObject {
     Q_OBJECT
 private slots:
+    // Compiled in, so windows carry it whether the program is installed or not.
+    void programIconIsThereInEverySize() {
+        const QIcon icon = ProgramIcon();
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QImage image = icon.pixmap(QSize(size, size)).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            QVERIFY2(image.pixelColor(size / 2, size / 2).alpha() > 0, "drawn, not blank");
+        }
+    }
     void hidingTheFormNeverEndsTheProgram_data();
     void hidingTheFormNeverEndsTheProgram();
     void firstStartMessageStandsAlone();

@@ -1,3 +1,4 @@
+#include "platform/ProgramIcon.h"
 #include "platform/SystemServices.h"
 
 #include <QFile>
@@ -26,6 +27,16 @@ private slots:
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().trimmed(), QByteArray("0022"));
+    }
+
+    // Compiled in, so windows carry it whether the program is installed or not.
+    void programIconIsThereInEverySize() {
+        const QIcon icon = ProgramIcon();
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QImage image = icon.pixmap(QSize(size, size)).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            QVERIFY2(image.pixelColor(size / 2, size / 2).alpha() > 0, "drawn, not blank");
+        }
     }
 
     void emptyProgramIsNotStarted() {

@@ -108,6 +108,9 @@ void frmMain::bindCommands() {
     c.bind(QStringLiteral("mnuHELP_MailAuthor"), this, [this] {
         s_.desktop.openWithSystem(QStringLiteral("mailto:") + frmInfo::contactAddress());
     });
+    c.action(QStringLiteral("mnuHELP_Homepage"))->setVisible(!frmInfo::homepage().isEmpty());
+    c.action(QStringLiteral("mnuHELP_MailAuthor"))
+        ->setVisible(!frmInfo::contactAddress().isEmpty());
     bindRequest(QStringLiteral("mnuWebBrowser"), &frmMain::webBrowsersRequested);
     bindRequest(QStringLiteral("mnuEmailPrograms"), &frmMain::emailProgramsRequested);
     bindRequest(QStringLiteral("mnuGotoURL"), &frmMain::gotoUrlRequested);

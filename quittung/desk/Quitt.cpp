@@ -1,6 +1,7 @@
 #include "Quitt.h"
 
 #include "HelpLine.h"
+#include "ProgramIcon.h"
 #include "RenameCommand.h"
 
 #include <QAction>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,19 +56,6 @@ QGroupBox* frame(const QString& name, const QString& caption, QWidget* content) 
     if (content)
         layout->addWidget(content);
     return box;
-}
-
-QPixmap aboutPicture() {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(250, 240, 200));
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.drawRect(5, 2, 22, 28);
-    for (int y = 9; y <= 23; y += 5)
-        p.drawLine(9, y, 23, y);
-    return picture;
 }
 
 } // namespace
@@ -163,7 +150,7 @@ void Quitt::createControls() {
     Command4_ = button(QStringLiteral("Command4"), QStringLiteral("\"Für\"-Liste"), QString());
 
     Image2_ = named(new QLabel, QStringLiteral("Image2"));
-    Image2_->setPixmap(aboutPicture());
+    Image2_->setPixmap(ProgramIcon().pixmap(32, 32));
     Image2_->setCursor(Qt::PointingHandCursor);
     text1_ =
         named(new HelpLine(QStringLiteral(" Belegmax - Direkthilfe")), QStringLiteral("text1"));

@@ -1,5 +1,6 @@
 #include "SplashWindow.h"
 
+#include "ProgramIcon.h"
 #include "WindowPlacement.h"
 
 #include <QLabel>
@@ -42,19 +43,15 @@ QPixmap SplashWindow::picture() {
     QPixmap pixmap(222, 280);
     pixmap.fill(QColor(250, 246, 230));
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(120, 100, 60), 2));
-    p.drawRect(20, 20, 182, 200);
-    p.setPen(QColor(200, 190, 160));
-    for (int y = 90; y <= 200; y += 18)
-        p.drawLine(36, y, 186, y);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRect(47, 14, 128, 128), ProgramIcon().pixmap(128, 128));
     QFont title(QStringLiteral("Liberation Serif"), 22, QFont::Bold);
     p.setFont(title);
     p.setPen(QColor(60, 50, 30));
-    p.drawText(QRect(20, 30, 182, 50), Qt::AlignCenter, QStringLiteral("Belegmax"));
+    p.drawText(QRect(0, 158, 222, 50), Qt::AlignCenter, QStringLiteral("Belegmax"));
     p.setFont(QFont(QStringLiteral("Liberation Sans"), 11));
-    p.drawText(QRect(0, 232, 222, 20), Qt::AlignCenter, QStringLiteral("Version 4.1"));
-    p.drawText(QRect(0, 252, 222, 20), Qt::AlignCenter,
+    p.drawText(QRect(0, 224, 222, 20), Qt::AlignCenter, QStringLiteral("Version 4.1"));
+    p.drawText(QRect(0, 246, 222, 20), Qt::AlignCenter,
                QStringLiteral("Quittungen schnell gedruckt"));
     return pixmap;
 }

@@ -180,10 +180,12 @@ QByteArray SitePage(const ExportTree& tree, const HtmlLook& look, const ExportTe
         lines << QStringLiteral("  <BR>");
     }
     lines << QStringLiteral("  <HR><CENTER>") + folderStyle.open() + QStringLiteral("Made with ") +
-                 program + folderStyle.suffix() + QStringLiteral("</FONT></CENTER>")
-          << QStringLiteral("  <HR><CENTER><A HREF=") + quoted(texts.homepage) +
-                 QStringLiteral(">Merkwerk on the web</A></CENTER>")
-          << QStringLiteral(" </BODY>") << QStringLiteral("</HTML>");
+                 program + folderStyle.suffix() + QStringLiteral("</FONT></CENTER>");
+    // A build without a home page links to none.
+    if (!texts.homepage.isEmpty())
+        lines << QStringLiteral("  <HR><CENTER><A HREF=") + quoted(texts.homepage) +
+                     QStringLiteral(">Merkwerk on the web</A></CENTER>");
+    lines << QStringLiteral(" </BODY>") << QStringLiteral("</HTML>");
     return lines.bytes();
 }
 

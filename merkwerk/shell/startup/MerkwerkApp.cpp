@@ -68,6 +68,7 @@ void MerkwerkApp::Main() {
     connect(ini_.get(), &CIni::languageChanged, this, &MerkwerkApp::followLanguage);
     r.guard(name, [&] {
         info_ = std::make_unique<frmInfo>(p_.desktop);
+        info_->setLanguage(ini_->Language());
         info_->setSplashActive(true);
         info_->show();
         QApplication::processEvents();
@@ -135,7 +136,8 @@ void MerkwerkApp::showOptions() {
 // The explorer relabels itself; every other window that is open follows here.
 void MerkwerkApp::relabelOpenWindows() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != main_.get() && window->isVisible())
+        // The about box has no captions; it follows the language by itself.
+        if (window != main_.get() && window != info_.get() && window->isVisible())
             captions_->ApplyCaptions(window);
 }
 
@@ -189,6 +191,8 @@ void MerkwerkApp::connectLauncher(const WindowServices& services) {
 
 // Standard buttons and dialogs of the toolkit follow the program's language.
 void MerkwerkApp::followLanguage(int language) {
+    if (info_)
+        info_->setLanguage(language);
     if (language == 2) {
         if (qtTexts_.isEmpty())
             (void)qtTexts_.load(QStringLiteral("qtbase_de"),
@@ -202,6 +206,7 @@ void MerkwerkApp::followLanguage(int language) {
 void MerkwerkApp::showAbout(bool modal) {
     if (!info_)
         info_ = std::make_unique<frmInfo>(p_.desktop);
+    info_->setLanguage(ini_->Language());
     info_->setSplashActive(false);
     if (main_)
         AlwaysOnTop(main_.get(), false, ini_->AlwaysOnTop());

@@ -2,6 +2,7 @@
 
 #include "WindowHelpers.h"
 #include "platform/Desktop.h"
+#include "platform/ProgramIcon.h"
 #include "shell/core/ProgramPaths.h"
 
 #include <QKeyEvent>
@@ -19,11 +20,11 @@ constexpr int kHeight = 210;
 } // namespace
 
 QString frmInfo::contactAddress() {
-    return QStringLiteral("merkwerk@example.org");
+    return QStringLiteral(MERKWERK_CONTACT_ADDRESS);
 }
 
 QString frmInfo::homepage() {
-    return QStringLiteral("https://merkwerk.example.org/");
+    return QStringLiteral(MERKWERK_HOMEPAGE);
 }
 
 frmInfo::frmInfo(Desktop& desktop, QWidget* parent)
@@ -42,7 +43,22 @@ frmInfo::frmInfo(Desktop& desktop, QWidget* parent)
     lblMailToMe->move(kWidth - lblMailToMe->width() - 14, kHeight - lblMailToMe->height() - 10);
     // Clicks go to the window, which opens the link itself.
     lblMailToMe->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblMailToMe->setVisible(!contactAddress().isEmpty());
     CenterForm(this);
+}
+
+void frmInfo::setLanguage(int language) {
+    if (language_ == language)
+        return;
+    language_ = language;
+    update();
+}
+
+QString frmInfo::description() const {
+    return language_ == 2 ? QStringLiteral("Internet-Adressen und E-Mail-Kontakte in einer "
+                                           "verschlüsselten Datenbank.")
+                          : QStringLiteral("Web sites and e-mail contacts in one encrypted "
+                                           "database.");
 }
 
 void frmInfo::paintEvent(QPaintEvent*) {
@@ -53,22 +69,23 @@ void frmInfo::paintEvent(QPaintEvent*) {
     band.setColorAt(1, QColor(0x08, 0x12, 0x24));
     p.fillRect(QRect(0, 0, width(), 74), band);
 
+    // Drawn at the screen's pixel density, so it stays sharp at any scale.
+    const QRect iconArea(16, 13, 48, 48);
+    p.drawPixmap(iconArea, ProgramIcon().pixmap(iconArea.size(), devicePixelRatioF()));
+
     p.setPen(Qt::white);
     QFont title = font();
     title.setPointSizeF(22);
     title.setBold(true);
     p.setFont(title);
-    p.drawText(QRect(18, 14, width() - 36, 48), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(76, 14, width() - 94, 48), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Merkwerk ") + VersionText());
 
     QFont body = font();
     body.setPointSizeF(10);
     p.setFont(body);
     p.setPen(QColor(0xd8, 0xd8, 0xd8));
-    p.drawText(QRect(18, 88, width() - 36, 80), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("Web sites and e-mail contacts in one encrypted database.\n"
-                              "Internet-Adressen und E-Mail-Kontakte in einer "
-                              "verschlüsselten Datenbank."));
+    p.drawText(QRect(18, 88, width() - 36, 80), Qt::AlignLeft | Qt::TextWordWrap, description());
 }
 
 void frmInfo::changeEvent(QEvent* event) {
@@ -93,7 +110,8 @@ void frmInfo::keyPressEvent(QKeyEvent* event) {
 void frmInfo::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-        if (lblMailToMe->geometry().contains(event->position().toPoint()))
+        if (lblMailToMe->isVisible() &&
+            lblMailToMe->geometry().contains(event->position().toPoint()))
             desktop_.openWithSystem(QStringLiteral("mailto:") + contactAddress());
         return;
     }

@@ -18,7 +18,11 @@ public:
 
     void setSplashActive(bool active) { splashActive_ = active; }
     bool splashActive() const { return splashActive_; }
+    // 1 English, 2 German: the box speaks the program's current language only.
+    void setLanguage(int language);
+    QString description() const;
 
+    // Both come from the build; a build without them offers no contact and no home page.
     static QString contactAddress();
     static QString homepage();
 
@@ -38,6 +42,7 @@ private:
 
     Desktop& desktop_;
     bool splashActive_ = false;
+    int language_ = 1;
     QPoint dragOffset_;
     QLabel* lblMailToMe = nullptr;
 };

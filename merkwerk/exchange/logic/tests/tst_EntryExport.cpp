@@ -210,6 +210,13 @@ void tst_EntryExport::pageIsExact() {
                    "the web</A></CENTER>",
                    " </BODY>",
                    "</HTML>"}));
+
+    ExportTexts noHomepage = Texts();
+    noHomepage.homepage.clear();
+    exporter().writeHtml(tree.selection, f->file("bare.html"), Look(), noHomepage);
+    const QByteArray bare = ReadAll(f->file("bare.html"));
+    QVERIFY(!bare.contains("on the web"));
+    QVERIFY(bare.endsWith("4.0</B></U></FONT></CENTER>\r\n </BODY>\r\n</HTML>\r\n"));
 }
 
 void tst_EntryExport::bookmarksAreExact() {

@@ -210,9 +210,24 @@ void tst_Startup::languageSwitchRelabelsTheWindow() {
              QStringLiteral("       Inhalt von 'Internet Sites'"));
     QCOMPARE(w->findChild<QAction*>("mnuEdit_1")->text(), QStringLiteral("&Ausschneiden"));
 
+    // The about box speaks the current language only, and offers a contact only if the
+    // build names one.
+    w->findChild<QAction*>("mnuHelp_Info")->trigger();
+    frmInfo* about = app.splash();
+    QVERIFY(about && about->isVisible());
+    QVERIFY(about->description().startsWith("Internet-Adressen"));
+    QCOMPARE(about->findChild<QLabel*>("lblMailToMe")->isVisible(),
+             !frmInfo::contactAddress().isEmpty());
+    QCOMPARE(w->findChild<QAction*>("mnuHELP_MailAuthor")->isVisible(),
+             !frmInfo::contactAddress().isEmpty());
+    QVERIFY(!frmInfo::contactAddress().contains("example."));
+
     app.settings().setLanguage(1);
     QCOMPARE(file->title(), QStringLiteral("&File"));
     QCOMPARE(tvGroups->topLevelItem(1)->text(0), QStringLiteral("Recycle Bin"));
+    QVERIFY(about->description().startsWith("Web sites"));
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
     w->close();
 }
 

@@ -1,9 +1,9 @@
 // The window frame: splitter position, hiding to the notification area.
 #include "ExplorerKeys.h"
-#include "IconSet.h"
 #include "commands/CommandSurface.h"
 #include "commands/InfoBar.h"
 #include "frmMain.h"
+#include "platform/ProgramIcon.h"
 #include "shell/core/ProgramPaths.h"
 #include "shell/settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
@@ -49,7 +49,7 @@ void frmMain::onSplitterMoved(int part) {
 void frmMain::buildTrayIcon() {
     if (trayIcon_)
         return;
-    trayIcon_ = new QSystemTrayIcon(IconSet::instance().icon(imgRoot), this);
+    trayIcon_ = new QSystemTrayIcon(ProgramIcon(), this);
     trayIcon_->setObjectName(QStringLiteral("picTrayIcon"));
     trayIcon_->setToolTip(QStringLiteral("Merkwerk ") + VersionText());
     QMenu* menu = surface_->menu(QStringLiteral("pmnu_TrayIcon"));

@@ -57,7 +57,9 @@ int QtHost::RunMainWindow() {
     window = &d;
     ended = false;
     d.setWindowTitle(Text("Self-extracting Archive"));
-    d.setWindowIcon(d.style()->standardIcon(QStyle::SP_DriveHDIcon));
+    // No room for pictures of its own: the theme's icon where the suite is installed.
+    d.setWindowIcon(QIcon::fromTheme(QStringLiteral("setzling"),
+                                     QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon)));
     d.setFixedSize(Units(0, 0, 296, 83).size());
     messageArea = new QLabel(&d);
     messageArea->setGeometry(Units(17, 5, 228, 75));

@@ -9,6 +9,7 @@
 #include "shell/core/CommandLine.h"
 #include "shell/startup/MerkwerkApp.h"
 #include "shell/startup/StartGate.h"
+#include "shell/window/ScreenFit.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -44,6 +45,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(mw::ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("merkwerk"));
     QApplication::setQuitOnLastWindowClosed(false);
+    mw::ScreenFit screenFit;
+    app.installEventFilter(&screenFit);
     if (const mw::CommandLineAnswer usage = mw::UsageCheck(QApplication::arguments()); usage.finish)
         return answer(usage);
 

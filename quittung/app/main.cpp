@@ -2,6 +2,7 @@
 #include "ProgramIcon.h"
 #include "QtPrinter.h"
 #include "QtPrompter.h"
+#include "ScreenFit.h"
 #include "SystemServices.h"
 #include "TerminationSignal.h"
 #include "WindowSystemGuard.h"
@@ -81,6 +82,8 @@ int main(int argc, char* argv[]) {
     // Every window carries the icon; the desktop file name ties them to the menu entry.
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("quittung"));
+    ScreenFit screenFit;
+    app.installEventFilter(&screenFit);
     QTranslator qtTexts;
     speakGerman(qtTexts);
 

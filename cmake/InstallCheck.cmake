@@ -8,7 +8,7 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(file bin/merkwerk bin/quittung bin/setzling-pack libexec/setzling/setzling
              libexec/setzling/Cabinet.dll share/applications/merkwerk.desktop
-             share/applications/quittung.desktop share/man/man1/merkwerk.1
+             share/applications/quittung.desktop share/man/man1/merkwerk.1.gz
              share/icons/hicolor/scalable/apps/setzling.svg
              share/icons/hicolor/16x16/apps/quittung.png)
     if(NOT EXISTS "${PREFIX}/${file}")

@@ -59,8 +59,10 @@ void ScreenFit::fit(QWidget* window) {
     QPoint at = window->pos();
     at.setX(qBound(area.left(), at.x(), area.left() + area.width() - outer.width()));
     at.setY(qBound(area.top(), at.y(), area.top() + area.height() - outer.height()));
+    // Before the first showing a move would place the frame and after it the client, so the
+    // client's place is set, below the frame.
     if (at != window->pos())
-        window->move(at);
+        window->setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {

@@ -48,7 +48,8 @@ void tst_ScreenFit::windowsEndUpInside() {
     QDialog window;
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(new QPushButton(QStringLiteral("OK")));
-    const QSize pixels(screen.width() * size.width() / 1000, screen.height() * size.height() / 1000);
+    const QSize pixels(screen.width() * size.width() / 1000,
+                       screen.height() * size.height() / 1000);
     if (fixed)
         window.setFixedSize(pixels);
     else
@@ -58,12 +59,11 @@ void tst_ScreenFit::windowsEndUpInside() {
     window.move(place);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY2(screen.contains(window.frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4")
-                            .arg(window.x())
-                            .arg(window.y())
-                            .arg(window.width())
-                            .arg(window.height())));
+    QVERIFY2(screen.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(window.x())
+                                                                     .arg(window.y())
+                                                                     .arg(window.width())
+                                                                     .arg(window.height())));
     QCOMPARE(window.pos() != place || window.size() != pixels, moves);
     // What is left of the window still takes clicks.
     bool clicked = false;

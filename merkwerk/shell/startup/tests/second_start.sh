@@ -15,7 +15,7 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 [ -f "$dir/Data.DB" ] || { echo "first start made no database"; exit 1; }
-# The first start is done with the folder once it stays the same for a while (a busy
+# The first start is done with the folder once it stays the same for two seconds (a busy
 # machine may still be creating the tables).
 listing() { ls -l --time-style=full-iso "$dir" | sha1sum; }
 before=$(listing)
@@ -25,7 +25,7 @@ for _ in $(seq 600); do
     now=$(listing)
     if [ "$now" = "$before" ]; then
         stable=$((stable + 1))
-        [ "$stable" -ge 3 ] && break
+        [ "$stable" -ge 10 ] && break
     else
         stable=0
     fi

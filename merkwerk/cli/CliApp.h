@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QTextStream;
+
+namespace mw {
+
+// What the command line needs of its surroundings: the two output streams, and the
+// terminal for passwords (nullopt: no terminal, or the user gave up).
+struct CliIo {
+    QTextStream& out;
+    QTextStream& err;
+    // A line of standard input (--password-stdin); nullopt at its end.
+    std::function<std::optional<QString>()> readLine;
+    // Asks on the terminal without echo; nullopt when there is no terminal.
+    std::function<std::optional<QString>(const QString& prompt)> askSecret;
+};
+
+// Runs one command line (without the program name) and gives the exit status:
+// 0 done, 1 failed, 2 not understood.
+int RunCli(const QStringList& arguments, CliIo& io);
+
+} // namespace mw

@@ -1,0 +1,349 @@
+#include "cli/CliApp.h"
+#include "database/Connection.h"
+#include "database/tests/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QTextStream>
+#include <deque>
+
+using namespace mw;
+using namespace mw::test;
+
+namespace {
+
+const QString kKey = QStringLiteral("pw-123");
+
+// A data folder with a small tree, closed again so that the command line can have it:
+// News/Weather/Wetter; Private (protected "geheim") holding Bank; Top (protected
+// "geheim") at the top; a contact folder Family with Anna.
+struct Folder {
+    DatabaseFixture fixture;
+    Folder() {
+        auto db = fixture.open(kKey);
+        Connection& c = db->connection();
+        c.execute(QStringLiteral("INSERT INTO Site_Folders (\"Index\", Parent, Name, Password) "
+                                 "VALUES (1, 0, 'News', NULL), (2, 1, 'Weather', NULL), "
+                                 "(3, 0, 'Private', 'geheim')"));
+        c.execute(QStringLiteral("INSERT INTO Sites (Folder, Name, URL, Owner, Password) VALUES "
+                                 "(2, 'Wetter', 'https://wetter.test/', 'DWD', NULL), "
+                                 "(3, 'Bank', 'https://bank.test/', '', NULL), "
+                                 "(0, 'Top', 'https://top.test/', '', 'geheim')"));
+        c.execute(QStringLiteral("INSERT INTO Email_Folders (\"Index\", Parent, Name) "
+                                 "VALUES (1, 0, 'Family')"));
+        c.execute(QStringLiteral("INSERT INTO Emails (Folder, Name, Email, Birthday) VALUES "
+                                 "(1, 'Anna', 'anna@mail.test', '24.12.1970')"));
+    }
+    QString path() const { return fixture.folder(); }
+};
+
+// One run of the command line with captured streams and scripted terminal answers.
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+struct Cli {
+    explicit Cli(QString folder, std::deque<QString> input = {},
+                 std::deque<QString> answers = {})
+        : dir(std::move(folder)), stdinLines(std::move(input)), terminal(std::move(answers)) {}
+
+    QString dir;
+    std::deque<QString> stdinLines;
+    std::deque<QString> terminal; // empty: no terminal
+    QStringList prompts;
+
+    Run operator()(QStringList arguments) {
+        Run run;
+        QTextStream out(&run.out);
+        QTextStream err(&run.err);
+        CliIo io{out, err,
+                 [this]() -> std::optional<QString> {
+                     if (stdinLines.empty())
+                         return std::nullopt;
+                     QString line = stdinLines.front();
+                     stdinLines.pop_front();
+                     return line;
+                 },
+                 [this](const QString& prompt) -> std::optional<QString> {
+                     prompts << prompt;
+                     if (terminal.empty())
+                         return std::nullopt;
+                     QString answer = terminal.front();
+                     terminal.pop_front();
+                     return answer;
+                 }};
+        arguments.prepend(dir);
+        arguments.prepend(QStringLiteral("--data-dir"));
+        run.status = RunCli(arguments, io);
+        out.flush();
+        err.flush();
+        return run;
+    }
+};
+
+QStringList Lines(const QString& text) {
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class tst_Cli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("MERKWERK_DB_PASSWORD", kKey.toUtf8()); }
+    void listsAndSearches();
+    void protectedRowsNeedThePassword();
+    void makesFoldersAndEntries_data();
+    void makesFoldersAndEntries();
+    void hostileConditionsChangeNothing_data();
+    void hostileConditionsChangeNothing();
+    void exportsAndImportsAgain();
+    void checkFindsUnreachableRows();
+    void rekeyChangesThePasswordOrNothing();
+    void refusesWhatItCannotOpen();
+};
+
+void tst_Cli::listsAndSearches() {
+    Folder f;
+    Cli cli{f.path()};
+    Run top = cli({"ls"});
+    QCOMPARE(top.status, 0);
+    QCOMPARE(Lines(top.out), (QStringList{"folder\t1\tNews\t", "folder\t3\tPrivate\tprotected"}));
+
+    Run json = cli({"ls", "News/Weather", "--json"});
+    QCOMPARE(json.status, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].toObject()["url"].toString(), "https://wetter.test/");
+    QCOMPARE(rows[0].toObject()["owner"].toString(), "DWD");
+
+    Run mail = cli({"ls", "Family", "--part", "mail"});
+    QCOMPARE(Lines(mail.out),
+             QStringList{"contact\t1\tAnna\tanna@mail.test\t\t\t\t24.12.1970"});
+
+    Run found = cli({"search", "wet"});
+    QCOMPARE(found.status, 0);
+    QCOMPARE(Lines(found.out), QStringList{"site\t1\tNews/Weather/Wetter\thttps://wetter.test/\tDWD"});
+    QCOMPARE(cli({"search", "WET", "--match-case"}).status, 1); // nothing found
+    QCOMPARE(cli({"search", "wet", "--fields", "url"}).out, found.out);
+    QCOMPARE(cli({"search", "wet", "--fields", "colour"}).status, 2);
+    QCOMPARE(Lines(cli({"search", "--sql", "Owner = 'DWD'"}).out), Lines(found.out));
+
+    Run missing = cli({"ls", "News/Sport"});
+    QCOMPARE(missing.status, 1);
+    QCOMPARE(missing.err, "merkwerk-cli: no folder 'News/Sport'\n");
+}
+
+void tst_Cli::protectedRowsNeedThePassword() {
+    Folder f;
+    {
+        // No terminal and no password: the protected site is left out and said so,
+        // the protected folder is not entered.
+        Cli cli{f.path()};
+        Run top = cli({"ls"});
+        QCOMPARE(top.status, 0);
+        QVERIFY(!top.out.contains("Top"));
+        QVERIFY(top.err.contains("1 protected item(s) left out"));
+        QCOMPARE(cli({"ls", "Private"}).status, 1);
+        QVERIFY(!cli({"search", "bank"}).out.contains("Bank"));
+    }
+    {
+        Cli cli(f.path(), {"geheim"});
+        Run inside = cli({"ls", "Private", "--password-stdin"});
+        QCOMPARE(inside.status, 0);
+        QVERIFY(inside.out.contains("https://bank.test/"));
+        QVERIFY(cli.prompts.isEmpty());
+    }
+    {
+        // Asked on the terminal once per run; a wrong answer opens nothing, and the
+        // password is never printed.
+        Cli cli(f.path(), {}, {"falsch"});
+        Run wrong = cli({"ls"});
+        QCOMPARE(cli.prompts.size(), 1);
+        QVERIFY(!wrong.out.contains("Top"));
+        cli.terminal = {"geheim"};
+        Run right = cli({"ls"});
+        QVERIFY(right.out.contains("https://top.test/"));
+        QVERIFY(!right.out.contains("geheim") && !right.err.contains("geheim"));
+    }
+    {
+        Cli cli{f.path()};
+        const QString page = QDir(f.path()).filePath("list.txt");
+        QCOMPARE(cli({"export", "--format", "text", page}).status, 0);
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("wetter.test") && !text.contains("bank.test") &&
+                !text.contains("top.test"));
+    }
+}
+
+void tst_Cli::makesFoldersAndEntries_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("listFolder");
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("mkdir") << QStringList{"mkdir", "News/Sport"} << 0 << "News" << "Sport";
+    QTest::newRow("mkdir without parents") << QStringList{"mkdir", "A/B"} << 1 << "" << "";
+    QTest::newRow("mkdir with parents")
+        << QStringList{"mkdir", "A/B", "--parents"} << 0 << "A" << "folder\t";
+    QTest::newRow("mkdir existing") << QStringList{"mkdir", "News"} << 1 << "" << "";
+    QTest::newRow("mkdir existing with parents")
+        << QStringList{"mkdir", "News", "--parents"} << 0 << "" << "News";
+    QTest::newRow("site") << QStringList{"add",   "site",   "--folder", "News", "--name",
+                                         "Tagesschau", "--url", "https://ts.test/"}
+                          << 0 << "News" << "Tagesschau\thttps://ts.test/";
+    QTest::newRow("site without url")
+        << QStringList{"add", "site", "--folder", "News", "--name", "X"} << 2 << "" << "";
+    QTest::newRow("site into missing folder")
+        << QStringList{"add", "site", "--folder", "Gone", "--name", "X", "--url", "u"} << 1 << ""
+        << "";
+    QTest::newRow("site name too long")
+        << QStringList{"add", "site", "--name", QString(101, u'n'), "--url", "u"} << 1 << "" << "";
+    QTest::newRow("contact")
+        << QStringList{"add",     "contact", "--part", "mail", "--folder", "Family", "--name",
+                       "Bernd",   "--email", "b@mail.test", "--telephone", "030 1"}
+        << 0 << "Family" << "Bernd\tb@mail.test";
+    QTest::newRow("contact in the sites part")
+        << QStringList{"add", "contact", "--name", "Bernd"} << 2 << "" << "";
+}
+
+void tst_Cli::makesFoldersAndEntries() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, listFolder);
+    QFETCH(QString, listed);
+    Folder f;
+    Cli cli{f.path()};
+    const Run run = cli(arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.err.isEmpty(), status == 0);
+    if (status == 0) {
+        QStringList ls{"ls", listFolder};
+        if (arguments.contains("mail"))
+            ls << "--part" << "mail";
+        QVERIFY2(cli(ls).out.contains(listed), qPrintable(cli(ls).out));
+    }
+}
+
+void tst_Cli::hostileConditionsChangeNothing_data() {
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("second statement") << "1; DROP TABLE Sites";
+    QTest::newRow("another table") << "(SELECT count(*) FROM Emails) >= 0";
+    QTest::newRow("the catalogue") << "(SELECT count(*) FROM sqlite_master) > 0";
+    QTest::newRow("an extension") << "load_extension('/tmp/x.so') IS NULL";
+    QTest::newRow("a pragma function") << "(SELECT 1 FROM pragma_table_info('Sites')) = 1";
+}
+
+void tst_Cli::hostileConditionsChangeNothing() {
+    QFETCH(QString, condition);
+    Folder f;
+    Cli cli{f.path()};
+    const Run run = cli({"search", "--sql", condition});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.err.startsWith("merkwerk-cli: the condition was refused"));
+    QCOMPARE(Lines(cli({"check"}).out).last(), "ok");
+    QVERIFY(cli({"ls", "News/Weather"}).out.contains("Wetter"));
+}
+
+void tst_Cli::exportsAndImportsAgain() {
+    Folder f;
+    Cli cli{f.path()};
+    QTemporaryDir out;
+    const QString db = out.filePath("news.db");
+    QCOMPARE(cli({"export", "--format", "db", "--folder", "News", db}).status, 0);
+    for (const char* format : {"text", "html", "bookmarks"})
+        QCOMPARE(cli({"export", "--format", format, out.filePath(format)}).status, 0);
+    QCOMPARE(cli({"export", "--format", "shortcuts", out.path()}).status, 0);
+    QVERIFY(QFile::exists(out.filePath("News/Weather/Wetter.URL")));
+    QCOMPARE(cli({"export", "--format", "html", "--part", "mail", out.filePath("x")}).status, 2);
+    QCOMPARE(QFile(db).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+    QCOMPARE(cli({"mkdir", "Copy"}).status, 0);
+    Run imported = cli({"import", "--folder", "Copy", db, out.filePath("News/Weather/Wetter.URL")});
+    QCOMPARE(imported.status, 0);
+    QVERIFY(cli({"ls", "Copy/News/Weather"}).out.contains("https://wetter.test/"));
+    QVERIFY(cli({"ls", "Copy"}).out.contains("site\t"));
+    // A file that is no export: said so, and the others still go in.
+    const QString junk = out.filePath("junk.db");
+    QFile(junk).open(QIODevice::WriteOnly);
+    QCOMPARE(cli({"import", junk}).status, 1);
+}
+
+void tst_Cli::checkFindsUnreachableRows() {
+    Folder f;
+    Cli cli{f.path()};
+    Run fine = cli({"check"});
+    QCOMPARE(fine.status, 0);
+    QCOMPARE(Lines(fine.out), (QStringList{"sites: 3 folders, 3 entries",
+                                           "mail: 1 folders, 1 entries", "ok"}));
+    {
+        auto db = f.fixture.open(kKey);
+        db->connection().execute(QStringLiteral(
+            "INSERT INTO Site_Folders (\"Index\", Parent, Name) VALUES (8, 9, 'a'), (9, 8, 'b')"));
+        db->connection().execute(
+            QStringLiteral("INSERT INTO Emails (Folder, Name) VALUES (77, 'lost')"));
+    }
+    Run broken = cli({"check"});
+    QCOMPARE(broken.status, 1);
+    QCOMPARE(Lines(broken.out),
+             (QStringList{"sites: 5 folders, 3 entries; unreachable: 2 folders, 0 entries",
+                          "mail: 1 folders, 2 entries; unreachable: 0 folders, 1 entries",
+                          "problems found"}));
+}
+
+void tst_Cli::rekeyChangesThePasswordOrNothing() {
+    Folder f;
+    Cli cli(f.path(), {}, {"neu", "anders"});
+    QCOMPARE(cli({"rekey"}).status, 1);
+    Connection old;
+    QCOMPARE(old.open(f.fixture.dbPath(), kKey, false), Connection::OpenResult::Ok);
+    old.close();
+
+    cli.terminal = {"neu", "neu"};
+    Run done = cli({"rekey"});
+    QCOMPARE(done.status, 0);
+    QVERIFY(!done.out.contains("neu"));
+    Connection fresh;
+    QCOMPARE(fresh.open(f.fixture.dbPath(), QStringLiteral("neu"), false),
+             Connection::OpenResult::Ok);
+    fresh.close();
+    QCOMPARE(cli({"ls"}).status, 1); // the environment still names the old one
+    qputenv("MERKWERK_DB_PASSWORD", "neu");
+    QCOMPARE(cli({"ls"}).status, 0);
+    qputenv("MERKWERK_DB_PASSWORD", kKey.toUtf8());
+}
+
+void tst_Cli::refusesWhatItCannotOpen() {
+    Folder f;
+    Cli cli{f.path()};
+    {
+        // merkwerk holds its database exclusively while it runs.
+        Connection held;
+        QCOMPARE(held.open(f.fixture.dbPath(), kKey, false), Connection::OpenResult::Ok);
+        Run locked = cli({"ls"});
+        QCOMPARE(locked.status, 1);
+        QVERIFY(locked.err.contains("in use"));
+    }
+    qputenv("MERKWERK_DB_PASSWORD", "wrong");
+    Run wrong = cli({"ls"});
+    QCOMPARE(wrong.status, 1);
+    QVERIFY(wrong.err.contains("password does not open"));
+    qputenv("MERKWERK_DB_PASSWORD", kKey.toUtf8());
+
+    QTemporaryDir empty;
+    Run none = Cli{empty.path()}({"ls"});
+    QCOMPARE(none.status, 1);
+    QVERIFY(none.err.contains("no database in"));
+    QCOMPARE(Cli{empty.path()}({"frobnicate"}).status, 2);
+}
+
+QTEST_GUILESS_MAIN(tst_Cli)
+#include "tst_Cli.moc"

@@ -6,7 +6,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "install failed: ${rc}")
 endif()
-foreach(file bin/merkwerk bin/quittung bin/setzling-pack libexec/setzling/setzling
+foreach(file bin/merkwerk bin/merkwerk-cli bin/quittung bin/setzling-pack libexec/setzling/setzling
              libexec/setzling/Cabinet.dll share/applications/merkwerk.desktop
              share/applications/quittung.desktop share/man/man1/merkwerk.1.gz
              share/icons/hicolor/scalable/apps/setzling.svg
@@ -20,7 +20,7 @@ foreach(file tests bin/bench_merkwerk_open bin/quittung_bench)
         message(FATAL_ERROR "installed but only for development: ${file}")
     endif()
 endforeach()
-foreach(program merkwerk quittung setzling-pack)
+foreach(program merkwerk merkwerk-cli quittung setzling-pack)
     execute_process(COMMAND "${PREFIX}/bin/${program}" --version OUTPUT_VARIABLE out
                     RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0 OR NOT out MATCHES "^${program} [0-9]")

@@ -34,7 +34,7 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get install -y -qq --no-install-recommends "$deb" >/dev/null 2>&1 ||
     $sudo apt-get install -y --no-install-recommends "$deb"
 
-for program in merkwerk quittung setzling-pack; do
+for program in merkwerk merkwerk-cli quittung setzling-pack; do
     out=$(/usr/bin/$program --version)
     [[ $out == "$program "[0-9]* ]] || { echo "FAIL: $program --version: $out" >&2; exit 1; }
     echo "installed: $out"
@@ -52,7 +52,7 @@ for program in merkwerk quittung; do
     appstreamcli validate --no-net --pedantic \
         /usr/share/metainfo/io.github.merkwerk_suite.$program.metainfo.xml >/dev/null
 done
-for page in merkwerk quittung setzling setzling-pack; do
+for page in merkwerk merkwerk-cli quittung setzling setzling-pack; do
     [ "$(man -w $page)" = "/usr/share/man/man1/$page.1.gz" ] || {
         echo "FAIL: manual page $page" >&2
         exit 1

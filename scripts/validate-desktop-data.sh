@@ -57,7 +57,7 @@ if ! out="$(appstreamcli validate-tree --no-net --strict "$tree" 2>&1)"; then
 fi
 
 # --- manual pages ----------------------------------------------------------------------------
-for name in merkwerk quittung setzling setzling-pack; do
+for name in merkwerk merkwerk-cli quittung setzling setzling-pack; do
     page="$data/man/$name.1"
     if [ ! -f "$page" ]; then fail "missing $page"; continue; fi
     if ! out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l -E UTF-8 "$page" 2>&1 >/dev/null)" ||

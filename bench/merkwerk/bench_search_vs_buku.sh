@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Run by hand only. Puts the 50,000 sites of bench_merkwerk_search into a throwaway buku
-# database and compares buku's keyword search (a whole process, as a user runs it) with
-# the word search over all fields of the same sites (in the running program).
+# database and compares buku's keyword search with merkwerk-cli's word search over all
+# fields of the same sites, each a whole process as a user runs it (start-up, opening the
+# encrypted database, printing), and with the search alone inside the running program.
 #
 #   bench/merkwerk/bench_search_vs_buku.sh [WORD...]   default: xenyps kar
 #   BUILD_DIR=build-x bench/merkwerk/bench_search_vs_buku.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BENCH=${BUILD_DIR:-build}/bin/bench_merkwerk_search
+CLI=$(realpath "${BUILD_DIR:-build}/bin/merkwerk-cli")
 RUNS=5
 WORDS=("$@")
 [ ${#WORDS[@]} -gt 0 ] || WORDS=(xenyps kar)
 
-[ -x "$BENCH" ] || { echo "build $BENCH first" >&2; exit 1; }
+[ -x "$BENCH" ] && [ -x "$CLI" ] || { echo "build $BENCH and $CLI first" >&2; exit 1; }
 if ! command -v buku >/dev/null; then
     $([ "$(id -u)" = 0 ] || echo sudo) apt-get install -y buku >/dev/null
 fi
@@ -57,18 +59,21 @@ median_ms() {
 
 startup=$(median_ms buku --nostdin --version)
 printf '\nbuku start-up alone (buku --version): %s ms\n' "$startup"
-printf '%-8s %16s %16s %18s %7s %7s\n' word "merkwerk ms (n)" "buku -s ms (n)" "buku --deep (n)" \
-    "ratio" "deep"
+export MERKWERK_DB_PASSWORD=bench-password
+printf '%-8s %16s %17s %16s %18s %7s\n' word "in-process ms" "merkwerk-cli (n)" \
+    "buku -s ms (n)" "buku --deep (n)" "cli:buku"
 for word in "${WORDS[@]}"; do
     read -r _ ours _ found < <("$BENCH" --buku "$work" "$word")
+    cli=$(median_ms "$CLI" --data-dir "$work" search "$word")
+    cliFound=$(wc -l <"$work/out")
     plain=$(median_ms buku --nostdin --np --nc -s "$word")
     plainFound=$(grep -cE '^[0-9]+\. ' "$work/out" || true)
     deep=$(median_ms buku --nostdin --np --nc --deep -s "$word")
     deepFound=$(grep -cE '^[0-9]+\. ' "$work/out" || true)
-    ratio=$(awk -v a="$plain" -v b="$ours" 'BEGIN { printf "%.1fx", a / b }')
-    deepRatio=$(awk -v a="$deep" -v b="$ours" 'BEGIN { printf "%.1fx", a / b }')
-    printf '%-8s %9s (%5s) %9s (%5s) %11s (%5s) %7s %7s\n' "$word" "$ours" "$found" "$plain" \
-        "$plainFound" "$deep" "$deepFound" "$ratio" "$deepRatio"
+    ratio=$(awk -v a="$plain" -v b="$cli" 'BEGIN { printf "%.1fx", a / b }')
+    printf '%-8s %13s %10s (%5s) %9s (%5s) %11s (%5s) %7s\n' "$word" "$ours" "$cli" "$cliFound" \
+        "$plain" "$plainFound" "$deep" "$deepFound" "$ratio"
 done
 echo "merkwerk: all fields, substring, protected folders left out; buku -s: whole words;"
-echo "buku --deep: substrings. buku's figures include starting Python."
+echo "buku --deep: substrings. Whole-process figures include starting the program; the goal"
+echo "is merkwerk-cli at least 5x faster than buku -s."

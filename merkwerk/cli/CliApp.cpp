@@ -83,9 +83,11 @@ Commands:
   add site|contact --folder FOLDER --name NAME [FIELDS]
                                 adds a site (--url) or a contact (--email)
   export --format FORMAT [--folder FOLDER] OUT
-                                FORMAT: db, text, html, shortcuts, bookmarks
+                                FORMAT: db, text, html, shortcuts, bookmarks (sites),
+                                vcard (contacts)
   import FILE... [--folder FOLDER]
-                                export databases and .url shortcuts
+                                export databases, .url shortcuts, bookmark files
+                                (.html) and vCards (.vcf)
   check                         database integrity, unreachable rows, counts
   rekey                         changes the database password (asked twice)
 
@@ -232,9 +234,9 @@ void Session::open() {
     default:
         Fail(QStringLiteral("%1 cannot be opened: %2").arg(databasePath_, db_.lastError()));
     }
-    const QVariant tables = db_.scalar(QStringLiteral(
-        "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-        "('Sites','Site_Folders','Emails','Email_Folders')"));
+    const QVariant tables = db_.scalar(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                       "('Sites','Site_Folders','Emails','Email_Folders')"));
     if (tables.toInt() != 4)
         Fail(QStringLiteral("%1 is not a merkwerk database").arg(databasePath_));
 }
@@ -244,9 +246,10 @@ bool Session::grant(const QString& stored) {
         return true;
     if (!passwordTried_) {
         passwordTried_ = true;
-        password_ = option("password-stdin")
-                        ? io_.readLine()
-                        : io_.askSecret(QStringLiteral("Password of protected sites and folders: "));
+        password_ =
+            option("password-stdin")
+                ? io_.readLine()
+                : io_.askSecret(QStringLiteral("Password of protected sites and folders: "));
     }
     if (password_ && *password_ == stored)
         return true;
@@ -375,10 +378,10 @@ QList<int> SearchFields(int part, const QString& list) {
     const QStringList names =
         part == kSites ? QStringList{QStringLiteral("name"), QStringLiteral("url"),
                                      QStringLiteral("owner"), QStringLiteral("comment")}
-                       : QStringList{QStringLiteral("name"),      QStringLiteral("company"),
-                                     QStringLiteral("email"),     QStringLiteral("address"),
-                                     QStringLiteral("birthday"),  QStringLiteral("telephone"),
-                                     QStringLiteral("fax"),       QStringLiteral("homepage"),
+                       : QStringList{QStringLiteral("name"),     QStringLiteral("company"),
+                                     QStringLiteral("email"),    QStringLiteral("address"),
+                                     QStringLiteral("birthday"), QStringLiteral("telephone"),
+                                     QStringLiteral("fax"),      QStringLiteral("homepage"),
                                      QStringLiteral("comment")};
     QList<int> fields;
     if (list.isEmpty()) {
@@ -484,26 +487,20 @@ int Session::add() {
         Fail(QStringLiteral("add needs --name"), 2);
     if (site && value("url").trimmed().isEmpty())
         Fail(QStringLiteral("a site needs --url"), 2);
-    const QStringList fields = site ? QStringList{QStringLiteral("url"), QStringLiteral("owner"),
-                                                  QStringLiteral("comment")}
-                                    : QStringList{QStringLiteral("email"),
-                                                  QStringLiteral("company"),
-                                                  QStringLiteral("address"),
-                                                  QStringLiteral("birthday"),
-                                                  QStringLiteral("homepage"),
-                                                  QStringLiteral("telephone"),
-                                                  QStringLiteral("fax"),
-                                                  QStringLiteral("comment")};
-    const QStringList columns = site ? QStringList{QStringLiteral("URL"), QStringLiteral("Owner"),
-                                                   QStringLiteral("Comment")}
-                                     : QStringList{QStringLiteral("Email"),
-                                                   QStringLiteral("Company"),
-                                                   QStringLiteral("Address"),
-                                                   QStringLiteral("Birthday"),
-                                                   QStringLiteral("Homepage"),
-                                                   QStringLiteral("Telephone"),
-                                                   QStringLiteral("Fax"),
-                                                   QStringLiteral("Comment")};
+    const QStringList fields =
+        site
+            ? QStringList{QStringLiteral("url"), QStringLiteral("owner"), QStringLiteral("comment")}
+            : QStringList{QStringLiteral("email"),    QStringLiteral("company"),
+                          QStringLiteral("address"),  QStringLiteral("birthday"),
+                          QStringLiteral("homepage"), QStringLiteral("telephone"),
+                          QStringLiteral("fax"),      QStringLiteral("comment")};
+    const QStringList columns =
+        site
+            ? QStringList{QStringLiteral("URL"), QStringLiteral("Owner"), QStringLiteral("Comment")}
+            : QStringList{QStringLiteral("Email"),    QStringLiteral("Company"),
+                          QStringLiteral("Address"),  QStringLiteral("Birthday"),
+                          QStringLiteral("Homepage"), QStringLiteral("Telephone"),
+                          QStringLiteral("Fax"),      QStringLiteral("Comment")};
     const QList<int> sizes =
         site ? QList<int>{255, 50, 0} : QList<int>{255, 50, 255, 10, 255, 20, 20, 0};
     if (name.size() > t_.entryNameSize)
@@ -537,10 +534,13 @@ int Session::exportFile() {
     const QString out = a_.rest[0];
     const QStringList sitesOnly{QStringLiteral("text"), QStringLiteral("html"),
                                 QStringLiteral("shortcuts"), QStringLiteral("bookmarks")};
-    if (format != QLatin1String("db") && !sitesOnly.contains(format))
-        Fail(QStringLiteral("--format is db, text, html, shortcuts or bookmarks"), 2);
+    const bool vcard = format == QLatin1String("vcard");
+    if (format != QLatin1String("db") && !vcard && !sitesOnly.contains(format))
+        Fail(QStringLiteral("--format is db, text, html, shortcuts, bookmarks or vcard"), 2);
     if (sitesOnly.contains(format) && a_.part != kSites)
         Fail(QStringLiteral("--format %1 writes sites (--part sites)").arg(format), 2);
+    if (vcard && a_.part != kMails)
+        Fail(QStringLiteral("--format vcard writes contacts (--part mail)"), 2);
 
     ExportSelection selection;
     if (option("folder") && !PathParts(value("folder")).isEmpty()) {
@@ -588,6 +588,8 @@ int Session::exportFile() {
         for (int i = 1; i <= 4; ++i)
             look.color[size_t(i)] = ini.Color(i);
         writer.writeHtml(selection, out, look, words);
+    } else if (vcard) {
+        writer.writeVCards(selection, out);
     } else if (format == QLatin1String("bookmarks")) {
         writer.writeBookmarks(selection, out);
     } else {
@@ -613,23 +615,43 @@ int Session::importFiles() {
             ++failed;
             continue;
         }
-        if (file.endsWith(QLatin1String(".url"), Qt::CaseInsensitive)) {
-            if (a_.part != kSites)
-                Fail(QStringLiteral("shortcuts hold sites (--part sites)"), 2);
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        const auto need = [&](int part, const char* what) {
+            if (a_.part != part)
+                Fail(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(what),
+                                                   part == kSites ? QStringLiteral("--part sites")
+                                                                  : QStringLiteral("--part mail")),
+                     2);
+        };
+        int skipped = 0;
+        if (suffix == QLatin1String("url")) {
+            need(kSites, "shortcuts hold sites");
             outcome = reader.importShortcut(file, target, result);
+        } else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+            need(kSites, "bookmark files hold sites");
+            outcome = reader.importBookmarks(file, target, result, skipped);
+        } else if (suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard")) {
+            need(kMails, "vCards hold contacts");
+            outcome = reader.importVCards(file, target, result, skipped);
         } else {
             outcome = reader.importDatabase(file, a_.part, target, DatabasePassword(), result);
         }
         if (outcome != EntryImport::Outcome::Imported) {
-            io_.err << "merkwerk-cli: " << file
-                    << (outcome == EntryImport::Outcome::NotAShortcut
-                            ? " holds no URL"
-                            : " is no export database of this part (or another password)")
-                    << Qt::endl;
+            const char* why = "is no export database of this part (or has another password)";
+            if (outcome == EntryImport::Outcome::NotAShortcut)
+                why = "holds no URL";
+            else if (outcome == EntryImport::Outcome::NotReadable)
+                why = "cannot be read";
+            else if (outcome == EntryImport::Outcome::NothingFound)
+                why = "holds nothing to import";
+            io_.err << "merkwerk-cli: " << file << ' ' << why << Qt::endl;
             ++failed;
             continue;
         }
-        io_.out << file << ": " << result.created.size() << " imported" << Qt::endl;
+        io_.out << file << ": " << result.created.size() << " imported";
+        if (skipped > 0)
+            io_.out << ", " << skipped << " left out (no address, or a javascript: or data: link)";
+        io_.out << Qt::endl;
     }
     return failed == 0 ? 0 : 1;
 }
@@ -653,10 +675,10 @@ int Session::check() {
             QStringLiteral("WITH RECURSIVE up(i) AS (SELECT \"Index\" FROM ") + t.folders +
             QStringLiteral(" WHERE Parent = 0 UNION SELECT f.\"Index\" FROM ") + t.folders +
             QStringLiteral(" f JOIN up ON f.Parent = up.i) ");
-        const qint64 folders = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + t.folders)
-                                   .toLongLong();
-        const qint64 entries = db_.scalar(QStringLiteral("SELECT count(*) FROM ") + t.entries)
-                                   .toLongLong();
+        const qint64 folders =
+            db_.scalar(QStringLiteral("SELECT count(*) FROM ") + t.folders).toLongLong();
+        const qint64 entries =
+            db_.scalar(QStringLiteral("SELECT count(*) FROM ") + t.entries).toLongLong();
         const qint64 lostFolders =
             db_.scalar(reachable + QStringLiteral("SELECT count(*) FROM ") + t.folders +
                        QStringLiteral(" WHERE \"Index\" NOT IN (SELECT i FROM up)"))
@@ -688,7 +710,8 @@ int Session::rekey() {
         Fail(QStringLiteral("the password must not be empty; nothing changed"));
     // The engine re-encrypts every page in one transaction: a crash leaves the old key.
     const QByteArray key = first->toUtf8();
-    if (const int rc = sqlite3_rekey(db_.handle(), key.constData(), int(key.size())); rc != SQLITE_OK)
+    if (const int rc = sqlite3_rekey(db_.handle(), key.constData(), int(key.size()));
+        rc != SQLITE_OK)
         Fail(QStringLiteral("the password could not be changed: %1")
                  .arg(QString::fromUtf8(sqlite3_errstr(rc))));
     db_.close();
@@ -721,10 +744,10 @@ int Session::run() {
 }
 
 const QStringList& Commands() {
-    static const QStringList commands{
-        QStringLiteral("ls"),     QStringLiteral("search"), QStringLiteral("mkdir"),
-        QStringLiteral("add"),    QStringLiteral("export"), QStringLiteral("import"),
-        QStringLiteral("check"),  QStringLiteral("rekey")};
+    static const QStringList commands{QStringLiteral("ls"),     QStringLiteral("search"),
+                                      QStringLiteral("mkdir"),  QStringLiteral("add"),
+                                      QStringLiteral("export"), QStringLiteral("import"),
+                                      QStringLiteral("check"),  QStringLiteral("rekey")};
     return commands;
 }
 

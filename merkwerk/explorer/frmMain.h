@@ -112,7 +112,11 @@ private:
     void exportMails(const ExportSelection& selection);
     void importShortcut(const QString& path);
     void importDatabase(int part, QWidget* focus, const QString& path);
+    // Browser bookmarks (sites) and vCards (contacts); skipped counts what was left out.
+    void importFileOfPart(int filePart, int activePart, QWidget* focus, const QString& path,
+                          int& skipped);
     QTreeWidgetItem* importTarget(int part, QWidget* focus) const;
+    QString inLanguage(const char* english, const char* german) const;
 
     // Search (frmMain_find.cpp)
     QString findPath(int part) const;

@@ -16,6 +16,7 @@
 #include "shell/window/WindowHelpers.h"
 #include "texts/Texts.h"
 
+#include <QFileInfo>
 #include <QTreeWidget>
 
 namespace mw {
@@ -109,16 +110,24 @@ void frmMain::exportMails(const ExportSelection& selection) {
     request.title = s_.texts.ResString(kTextMailExportTitle);
     request.defaultSuffix = QStringLiteral("IDB");
     request.filter = QtFileFilter(s_.texts.ResString(kTextDatabaseFilter), request.defaultSuffix);
+    // Contacts also go out as vCards, for address books and phones; the name's ending
+    // chooses.
+    request.filter += QStringLiteral(";;vCard (*.vcf)");
     const QString path = s_.prompter.saveFile(request);
     if (path.isEmpty())
         return;
+    const bool vcard =
+        QFileInfo(path).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0;
     bool unavailable = false;
     {
         WaitCursor wait;
         s_.reporter.guard(QStringLiteral("frmMain.Export_Mail_DB"), [&] {
             try {
-                EntryExport(s_.db.connection(), 2, s_.password)
-                    .writeDatabase(selection, path, s_.db.password());
+                EntryExport exporter(s_.db.connection(), 2, s_.password);
+                if (vcard)
+                    exporter.writeVCards(selection, path);
+                else
+                    exporter.writeDatabase(selection, path, s_.db.password());
             } catch (const Error& e) {
                 if (e.number() != kFileAccessError)
                     throw;
@@ -139,21 +148,73 @@ void frmMain::Import() {
     AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
     FileDialogRequest request;
     request.title = s_.texts.ResString(kTextImportTitle);
-    request.filter = QtFileFilter(s_.texts.ResString(kTextDatabaseFilter), QStringLiteral("IDB"));
+    request.filter = QtFileFilter(s_.texts.ResString(kTextDatabaseFilter), QStringLiteral("IDB")) +
+                     QStringLiteral(";;") + inLanguage("Bookmarks", "Lesezeichen") +
+                     QStringLiteral(" (*.html *.htm);;vCard (*.vcf *.vcard)");
     const QStringList files = s_.prompter.openFiles(request);
     AlwaysOnTop(this, true, s_.ini.AlwaysOnTop());
+    int skipped = 0;
     for (const QString& path : files) {
         s_.reporter.guard(QStringLiteral("frmMain.Import"), [&] {
-            // The export writes shortcuts with this ending exactly; anything else is
-            // tried as a database.
+            // The export writes shortcuts with this ending exactly; bookmark files and
+            // vCards go by their usual endings; anything else is tried as a database.
+            const QString suffix = QFileInfo(path).suffix().toLower();
             if (path.endsWith(QLatin1String(".URL")))
                 importShortcut(path);
+            else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+                importFileOfPart(1, part, focus, path, skipped);
+            else if (suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard"))
+                importFileOfPart(2, part, focus, path, skipped);
             else
                 importDatabase(part, focus, path);
         });
     }
     if (!files.isEmpty())
         ShowFiles();
+    if (skipped > 0)
+        s_.prompter.messageBox(
+            inLanguage("%1 item(s) were left out: links to javascript: or data:, links "
+                       "without an address, and cards without a name or e-mail address.",
+                       "%1 Einträge wurden ausgelassen: Verweise auf javascript: oder data:, "
+                       "Verweise ohne Adresse und Karten ohne Namen oder E-Mail-Adresse.")
+                .arg(skipped),
+            s_.texts.ResString(kTextImportTitle), MsgIcon::Information, MsgButtons::OK);
+}
+
+QString frmMain::inLanguage(const char* english, const char* german) const {
+    return QString::fromUtf8(s_.texts.language() == Texts::kGerman ? german : english);
+}
+
+// Into the part the file belongs to: where the user looked when that part is shown, else
+// that part's current folder (the recycle bin stands for the root).
+void frmMain::importFileOfPart(int filePart, int activePart, QWidget* focus, const QString& path,
+                               int& skipped) {
+    QTreeWidgetItem* node = filePart == activePart ? importTarget(filePart, focus) : nullptr;
+    if (!node)
+        node = currentFolder(filePart);
+    if (!node || nodeKind(node) == NodeKind::RecycleBin)
+        node = tree(filePart)->topLevelItem(0);
+    OperationResult result;
+    EntryImport::Outcome outcome = EntryImport::Outcome::Imported;
+    {
+        WaitCursor wait;
+        EntryImport importer(s_.db.connection());
+        outcome = filePart == 1
+                      ? importer.importBookmarks(path, folderNumber(node), result, skipped)
+                      : importer.importVCards(path, folderNumber(node), result, skipped);
+    }
+    if (outcome != EntryImport::Outcome::Imported) {
+        s_.prompter.messageBox(
+            (filePart == 1 ? inLanguage("%1 holds no bookmarks that could be read.",
+                                        "%1 enthält keine lesbaren Lesezeichen.")
+                           : inLanguage("%1 holds no contacts that could be read.",
+                                        "%1 enthält keine lesbaren Kontakte."))
+                .arg(path),
+            s_.texts.ResString(kTextCannotImport), MsgIcon::Critical, MsgButtons::OK);
+        return;
+    }
+    addCreatedNodes(filePart, result, node);
+    reopenCursors(filePart);
 }
 
 // A shortcut always goes to the site tree's current folder; the recycle bin holds

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
 #include <deque>
@@ -49,8 +50,7 @@ struct Run {
 };
 
 struct Cli {
-    explicit Cli(QString folder, std::deque<QString> input = {},
-                 std::deque<QString> answers = {})
+    explicit Cli(QString folder, std::deque<QString> input = {}, std::deque<QString> answers = {})
         : dir(std::move(folder)), stdinLines(std::move(input)), terminal(std::move(answers)) {}
 
     QString dir;
@@ -105,6 +105,8 @@ private slots:
     void hostileConditionsChangeNothing_data();
     void hostileConditionsChangeNothing();
     void exportsAndImportsAgain();
+    void readsBookmarksOfOtherPrograms();
+    void vCardsGoOutAndComeBack();
     void checkFindsUnreachableRows();
     void rekeyChangesThePasswordOrNothing();
     void refusesWhatItCannotOpen();
@@ -125,12 +127,12 @@ void tst_Cli::listsAndSearches() {
     QCOMPARE(rows[0].toObject()["owner"].toString(), "DWD");
 
     Run mail = cli({"ls", "Family", "--part", "mail"});
-    QCOMPARE(Lines(mail.out),
-             QStringList{"contact\t1\tAnna\tanna@mail.test\t\t\t\t24.12.1970"});
+    QCOMPARE(Lines(mail.out), QStringList{"contact\t1\tAnna\tanna@mail.test\t\t\t\t24.12.1970"});
 
     Run found = cli({"search", "wet"});
     QCOMPARE(found.status, 0);
-    QCOMPARE(Lines(found.out), QStringList{"site\t1\tNews/Weather/Wetter\thttps://wetter.test/\tDWD"});
+    QCOMPARE(Lines(found.out),
+             QStringList{"site\t1\tNews/Weather/Wetter\thttps://wetter.test/\tDWD"});
     QCOMPARE(cli({"search", "WET", "--match-case"}).status, 1); // nothing found
     QCOMPARE(cli({"search", "wet", "--fields", "url"}).out, found.out);
     QCOMPARE(cli({"search", "wet", "--fields", "colour"}).status, 2);
@@ -190,29 +192,38 @@ void tst_Cli::makesFoldersAndEntries_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("listFolder");
     QTest::addColumn<QString>("listed");
-    QTest::newRow("mkdir") << QStringList{"mkdir", "News/Sport"} << 0 << "News" << "Sport";
-    QTest::newRow("mkdir without parents") << QStringList{"mkdir", "A/B"} << 1 << "" << "";
-    QTest::newRow("mkdir with parents")
-        << QStringList{"mkdir", "A/B", "--parents"} << 0 << "A" << "folder\t";
-    QTest::newRow("mkdir existing") << QStringList{"mkdir", "News"} << 1 << "" << "";
+    QTest::newRow("mkdir") << QStringList{"mkdir", "News/Sport"} << 0 << "News"
+                           << "Sport";
+    QTest::newRow("mkdir without parents") << QStringList{"mkdir", "A/B"} << 1 << ""
+                                           << "";
+    QTest::newRow("mkdir with parents") << QStringList{"mkdir", "A/B", "--parents"} << 0 << "A"
+                                        << "folder\t";
+    QTest::newRow("mkdir existing") << QStringList{"mkdir", "News"} << 1 << ""
+                                    << "";
     QTest::newRow("mkdir existing with parents")
-        << QStringList{"mkdir", "News", "--parents"} << 0 << "" << "News";
-    QTest::newRow("site") << QStringList{"add",   "site",   "--folder", "News", "--name",
-                                         "Tagesschau", "--url", "https://ts.test/"}
-                          << 0 << "News" << "Tagesschau\thttps://ts.test/";
+        << QStringList{"mkdir", "News", "--parents"} << 0 << ""
+        << "News";
+    QTest::newRow("site") << QStringList{"add",    "site",       "--folder", "News",
+                                         "--name", "Tagesschau", "--url",    "https://ts.test/"}
+                          << 0 << "News"
+                          << "Tagesschau\thttps://ts.test/";
     QTest::newRow("site without url")
-        << QStringList{"add", "site", "--folder", "News", "--name", "X"} << 2 << "" << "";
+        << QStringList{"add", "site", "--folder", "News", "--name", "X"} << 2 << ""
+        << "";
     QTest::newRow("site into missing folder")
         << QStringList{"add", "site", "--folder", "Gone", "--name", "X", "--url", "u"} << 1 << ""
         << "";
     QTest::newRow("site name too long")
-        << QStringList{"add", "site", "--name", QString(101, u'n'), "--url", "u"} << 1 << "" << "";
-    QTest::newRow("contact")
-        << QStringList{"add",     "contact", "--part", "mail", "--folder", "Family", "--name",
-                       "Bernd",   "--email", "b@mail.test", "--telephone", "030 1"}
-        << 0 << "Family" << "Bernd\tb@mail.test";
+        << QStringList{"add", "site", "--name", QString(101, u'n'), "--url", "u"} << 1 << ""
+        << "";
+    QTest::newRow("contact") << QStringList{"add",      "contact",     "--part",      "mail",
+                                            "--folder", "Family",      "--name",      "Bernd",
+                                            "--email",  "b@mail.test", "--telephone", "030 1"}
+                             << 0 << "Family"
+                             << "Bernd\tb@mail.test";
     QTest::newRow("contact in the sites part")
-        << QStringList{"add", "contact", "--name", "Bernd"} << 2 << "" << "";
+        << QStringList{"add", "contact", "--name", "Bernd"} << 2 << ""
+        << "";
 }
 
 void tst_Cli::makesFoldersAndEntries() {
@@ -228,7 +239,8 @@ void tst_Cli::makesFoldersAndEntries() {
     if (status == 0) {
         QStringList ls{"ls", listFolder};
         if (arguments.contains("mail"))
-            ls << "--part" << "mail";
+            ls << "--part"
+               << "mail";
         QVERIFY2(cli(ls).out.contains(listed), qPrintable(cli(ls).out));
     }
 }
@@ -277,13 +289,102 @@ void tst_Cli::exportsAndImportsAgain() {
     QCOMPARE(cli({"import", junk}).status, 1);
 }
 
+// A file another bookmark manager exported from 1,000 bookmarks: every link arrives,
+// in its folder, with its address as written.
+void tst_Cli::readsBookmarksOfOtherPrograms() {
+    Folder f;
+    Cli cli(f.path());
+    QFile fixture(QFINDTESTDATA("data/buku-1000.html"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(fixture.readAll());
+    QStringList expected;
+    static const QRegularExpression href(QStringLiteral("HREF=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch& m : href.globalMatch(html))
+        expected << m.captured(1);
+    QCOMPARE(expected.size(), 1000);
+
+    QCOMPARE(cli({"mkdir", "Buku"}).status, 0);
+    Run imported = cli({"import", "--folder", "Buku", fixture.fileName()});
+    QCOMPARE(imported.status, 0);
+    QVERIFY2(imported.out.contains(": 1001 imported"), qPrintable(imported.out));
+    const QJsonArray rows =
+        QJsonDocument::fromJson(cli({"ls", "Buku/buku bookmarks", "--json"}).out.toUtf8()).array();
+    QStringList urls;
+    for (const QJsonValue& row : rows)
+        urls << row.toObject()["url"].toString();
+    urls.sort();
+    expected.sort();
+    QCOMPARE(urls, expected);
+    QVERIFY(cli({"search", "Seite 999 & mehr <4>"}).out.contains("https://reise999.example/"));
+
+    // Script links are no sites: left out and counted.
+    QTemporaryDir dir;
+    const QString small = dir.filePath("small.html");
+    QFile out(small);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+              "<DT><A HREF=\"javascript:alert(1)\">Bookmarklet</A>\n"
+              "<DT><A HREF=\"https://ok.test/\">OK</A>\n</DL>\n");
+    out.close();
+    Run one = cli({"import", small});
+    QCOMPARE(one.status, 0);
+    QVERIFY2(one.out.contains(": 1 imported, 1 left out"), qPrintable(one.out));
+    QCOMPARE(cli({"import", "--part", "mail", small}).status, 2);
+}
+
+void tst_Cli::vCardsGoOutAndComeBack() {
+    Folder f;
+    Cli cli(f.path());
+    QCOMPARE(cli({"add",         "contact",
+                  "--part",      "mail",
+                  "--folder",    "Family",
+                  "--name",      "Jörg Müller",
+                  "--email",     "j@mail.test",
+                  "--company",   "Müller, Söhne; Co",
+                  "--address",   "Hauptstr. 1\n10115 Berlin",
+                  "--telephone", "030 1",
+                  "--fax",       "030 2",
+                  "--homepage",  "https://mueller.test/",
+                  "--comment",   "a\\b"})
+                 .status,
+             0);
+    QTemporaryDir dir;
+    const QString cards = dir.filePath("family.vcf");
+    QCOMPARE(
+        cli({"export", "--part", "mail", "--format", "vcard", "--folder", "Family", cards}).status,
+        0);
+    QCOMPARE(cli({"export", "--format", "vcard", cards}).status, 2); // sites are no cards
+    QCOMPARE(cli({"mkdir", "--part", "mail", "Copy"}).status, 0);
+    QCOMPARE(cli({"import", "--part", "mail", "--folder", "Copy", cards}).status, 0);
+
+    const auto contacts = [&](const char* folder) {
+        QJsonArray rows =
+            QJsonDocument::fromJson(cli({"ls", folder, "--part", "mail", "--json"}).out.toUtf8())
+                .array();
+        QList<QJsonObject> objects;
+        for (const QJsonValue& row : rows) {
+            QJsonObject o = row.toObject();
+            o.remove("index");
+            objects << o;
+        }
+        return objects;
+    };
+    QCOMPARE(contacts("Copy"), contacts("Family"));
+    QCOMPARE(contacts("Copy").size(), 2);
+    // Fields ls does not show came back too.
+    QVERIFY(cli({"search", "--part", "mail", "--sql",
+                 "Address = 'Hauptstr. 1' || char(10) || '10115 Berlin' AND Fax = '030 2' AND "
+                 "Comment = 'a\\b' AND Folder <> 1"})
+                .out.contains("Jörg Müller"));
+}
+
 void tst_Cli::checkFindsUnreachableRows() {
     Folder f;
     Cli cli{f.path()};
     Run fine = cli({"check"});
     QCOMPARE(fine.status, 0);
-    QCOMPARE(Lines(fine.out), (QStringList{"sites: 3 folders, 3 entries",
-                                           "mail: 1 folders, 1 entries", "ok"}));
+    QCOMPARE(Lines(fine.out),
+             (QStringList{"sites: 3 folders, 3 entries", "mail: 1 folders, 1 entries", "ok"}));
     {
         auto db = f.fixture.open(kKey);
         db->connection().execute(QStringLiteral(

@@ -5,6 +5,7 @@
 #include "SafeDir.h"
 #include "ShortcutFile.h"
 #include "SiteFiles.h"
+#include "VCard.h"
 #include "database/Connection.h"
 #include "database/Statement.h"
 #include "database/TableCatalog.h"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace mw {
@@ -186,6 +188,33 @@ void EntryExport::writeBookmarks(const ExportSelection& selection, const QString
     refuseOwnDatabase(db_, path);
     const ExportTree tree(db_, part_, gate_, ExportSelection{{}, selection.folders}, {}, kUrlOnly);
     WriteFileSafely(path, BookmarkFile(tree));
+}
+
+void EntryExport::writeVCards(const ExportSelection& selection, const QString& path) {
+    if (part_ != 2)
+        throw Error(kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"));
+    refuseOwnDatabase(db_, path);
+    const QStringList columns{QStringLiteral("Email"),     QStringLiteral("Company"),
+                              QStringLiteral("Address"),   QStringLiteral("Birthday"),
+                              QStringLiteral("Telephone"), QStringLiteral("Fax"),
+                              QStringLiteral("Homepage"),  QStringLiteral("Comment")};
+    const ExportTree tree(db_, part_, gate_, selection, {}, columns);
+    // The database's own file names it: its numbers mean something only there.
+    const QString identity =
+        QFileInfo(QString::fromUtf8(sqlite3_db_filename(db_.handle(), "main"))).canonicalFilePath();
+    QList<VCardContact> cards;
+    const auto add = [&](const ExportRow& row) {
+        const auto text = [&](int i) { return row.values.value(i).toString(); };
+        cards << VCardContact{
+            row.node.name, text(0), text(1), text(2), text(3),
+            text(4),       text(5), text(6), text(7), ContactUid(identity, row.node.index)};
+    };
+    for (const ExportRow& row : tree.entries())
+        add(row);
+    for (const ExportRow* folder : tree.flatFolders())
+        for (const ExportRow& row : tree.entriesOf(folder->node.index))
+            add(row);
+    WriteFileSafely(path, WriteVCards(cards));
 }
 
 // Each shortcut file is whole or not there; when one fails, those written before it

@@ -62,6 +62,9 @@ public:
                    const ExportTexts& texts);
     // Folders only: the selection's entries are not part of a bookmark file.
     void writeBookmarks(const ExportSelection& selection, const QString& path);
+    // Contacts only: every contact of the selection and of the folders below it, as one
+    // vCard 3.0 file (UTF-8); each card's UID stays the same from one export to the next.
+    void writeVCards(const ExportSelection& selection, const QString& path);
     // A shortcut file per site and a subfolder per folder inside dir, which must exist.
     // Names are made safe for the file system; nothing is written outside dir, and no
     // link is followed. An existing subfolder is used as it is; a name already taken

@@ -1,7 +1,9 @@
 #include "EntryImport.h"
 
+#include "BookmarkHtml.h"
 #include "ExchangeColumns.h"
 #include "ShortcutFile.h"
+#include "VCard.h"
 #include "database/Connection.h"
 #include "database/NameOrder.h"
 #include "database/Statement.h"
@@ -230,6 +232,124 @@ EntryImport::Outcome EntryImport::importShortcut(const QString& path, qint64 fol
     const qint64 index = db_.lastInsertId();
     transaction.commit();
     result.created.push_back(NodeItem{false, index, target, name, false});
+    return Outcome::Imported;
+}
+
+namespace {
+
+// Bookmark and vCard files are read whole; beyond this they are no such file.
+constexpr qint64 kLargestReadFile = 256 * 1024 * 1024;
+
+std::optional<QByteArray> readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestReadFile)
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+QString columnFit(const ExchangeColumns& c, const QString& column, const QString& text) {
+    const qsizetype at = c.entry.indexOf(column);
+    const int size = at < 0 ? 0 : c.entrySizes.at(at);
+    return size > 0 ? FitName(text, size) : text;
+}
+
+} // namespace
+
+EntryImport::Outcome EntryImport::importBookmarks(const QString& path, qint64 folder,
+                                                  OperationResult& result, int& skipped) {
+    const std::optional<QByteArray> bytes = readWhole(path);
+    if (!bytes)
+        return Outcome::NotReadable;
+    const BookmarkFile file = ReadBookmarkHtml(*bytes);
+    skipped += file.skippedUnsafe + file.skippedEmpty;
+    if (file.items.isEmpty())
+        return Outcome::NothingFound;
+
+    const ExchangeColumns& c = ExchangeColumns::of(1);
+    const PartTables& t = PartTables::of(1);
+    Transaction transaction(db_);
+    const qint64 target = existingFolder(db_, t, folder);
+    Statement addFolder(db_.handle(), QStringLiteral("INSERT INTO ") + t.folders +
+                                          QStringLiteral(" (\"Parent\", \"Name\") VALUES (?, ?)"));
+    Statement addSite(db_.handle(), QStringLiteral("INSERT INTO ") + t.entries +
+                                        QStringLiteral(" (\"Folder\", \"Name\", \"URL\") "
+                                                       "VALUES (?, ?, ?)"));
+    std::vector<NodeItem> created;
+    // Depth first without recursion: a hostile file may nest deeply.
+    struct Pending {
+        const BookmarkNode* node;
+        qint64 parent;
+    };
+    std::vector<Pending> stack;
+    for (auto it = file.items.crbegin(); it != file.items.crend(); ++it)
+        stack.push_back({&*it, target});
+    while (!stack.empty()) {
+        const Pending next = stack.back();
+        stack.pop_back();
+        const BookmarkNode& node = *next.node;
+        if (node.folder) {
+            const QString name = FitName(
+                node.title.isEmpty() ? QStringLiteral("Bookmarks") : node.title, c.folderNameSize);
+            addFolder.reset();
+            addFolder.bindAll({QVariant::fromValue(next.parent), name});
+            addFolder.step();
+            const qint64 index = db_.lastInsertId();
+            created.push_back(NodeItem{true, index, next.parent, name, false});
+            for (auto it = node.children.crbegin(); it != node.children.crend(); ++it)
+                stack.push_back({&*it, index});
+            continue;
+        }
+        const QString name = FitName(node.title, c.entryNameSize);
+        addSite.reset();
+        addSite.bindAll({QVariant::fromValue(next.parent), name,
+                         columnFit(c, QStringLiteral("URL"), node.url)});
+        addSite.step();
+        created.push_back(NodeItem{false, db_.lastInsertId(), next.parent, name, false});
+    }
+    transaction.commit();
+    result.created.insert(result.created.end(), created.begin(), created.end());
+    return Outcome::Imported;
+}
+
+EntryImport::Outcome EntryImport::importVCards(const QString& path, qint64 folder,
+                                               OperationResult& result, int& skipped) {
+    const std::optional<QByteArray> bytes = readWhole(path);
+    if (!bytes)
+        return Outcome::NotReadable;
+    const VCardReadResult file = ReadVCards(*bytes);
+    skipped += file.skipped;
+    if (file.contacts.isEmpty())
+        return Outcome::NothingFound;
+
+    const ExchangeColumns& c = ExchangeColumns::of(2);
+    const PartTables& t = PartTables::of(2);
+    Transaction transaction(db_);
+    const qint64 target = existingFolder(db_, t, folder);
+    Statement add(db_.handle(),
+                  QStringLiteral("INSERT INTO ") + t.entries +
+                      QStringLiteral(" (\"Folder\", \"Name\", \"Email\", \"Company\", \"Address\", "
+                                     "\"Birthday\", \"Telephone\", \"Fax\", \"Homepage\", "
+                                     "\"Comment\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    std::vector<NodeItem> created;
+    for (const VCardContact& card : file.contacts) {
+        // A card with an address but no name is shown by its address.
+        const QString name = FitName(card.name.isEmpty() ? card.email : card.name, c.entryNameSize);
+        const auto fit = [&](const char* column, const QString& text) {
+            return columnFit(c, QString::fromLatin1(column), text);
+        };
+        add.reset();
+        add.bindAll({QVariant::fromValue(target), name, fit("Email", card.email),
+                     fit("Company", card.company), fit("Address", card.address),
+                     fit("Birthday", card.birthday), fit("Telephone", card.telephone),
+                     fit("Fax", card.fax), fit("Homepage", card.homepage), card.comment});
+        add.step();
+        created.push_back(NodeItem{false, db_.lastInsertId(), target, name, false});
+    }
+    transaction.commit();
+    result.created.insert(result.created.end(), created.begin(), created.end());
     return Outcome::Imported;
 }
 

@@ -22,7 +22,9 @@ public:
     enum class Outcome {
         Imported,
         NotADatabase, // does not open, or fails Check_IDB for the part
-        NotAShortcut  // no URL in its [InternetShortcut] section
+        NotAShortcut, // no URL in its [InternetShortcut] section
+        NotReadable,  // missing, unreadable or too large
+        NothingFound  // no bookmark or contact in it
     };
 
     explicit EntryImport(Connection& db);
@@ -37,6 +39,15 @@ public:
     // another database); a row numbered 0 and cycles of parents are left out.
     Outcome importDatabase(const QString& path, int part, qint64 folder, const QString& password,
                            OperationResult& result);
+
+    // A browser bookmark file (sites): its folders and links below folder, keeping the
+    // tree; folders without a title are called "Bookmarks". javascript: and data: links
+    // are left out and counted in skipped, as are links without an address.
+    Outcome importBookmarks(const QString& path, qint64 folder, OperationResult& result,
+                            int& skipped);
+    // A vCard file (contacts, versions 2.1 to 4.0): one contact per card in folder.
+    // Cards without a name or an e-mail address are counted in skipped.
+    Outcome importVCards(const QString& path, qint64 folder, OperationResult& result, int& skipped);
 
 private:
     Connection& db_;

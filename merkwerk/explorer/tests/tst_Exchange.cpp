@@ -68,6 +68,8 @@ private slots:
     void nothingToExportOrWrongControl();
     void unwritableTargetSaysSo();
     void mailExportWithTheFocusElsewhereTouchesNoFile();
+    void browserBookmarksKeepTheirTree();
+    void contactsTravelAsVCards();
     void databaseExportImportedBackBelowTheTarget();
     void importTargetFollowsTheFocus_data();
     void importTargetFollowsTheFocus();
@@ -251,6 +253,60 @@ void tst_Exchange::refusedFilesAreSaid() {
     QCOMPARE(e.prompter.prompts().at(1).text, e.texts.ResString(19));
     QCOMPARE(e.prompter.prompts().at(2).text, e.texts.ResString(67, empty));
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites"), 4);
+}
+
+// A browser's file with nested folders goes below the folder looked at, in its tree;
+// a script link is left out and said so at the end.
+void tst_Exchange::browserBookmarksKeepTheirTree() {
+    Exchange e;
+    const QString path = e.file("bookmarks.html");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE><H1>Bookmarks</H1>\n"
+               "<DL><p>\n<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Bookmarks bar</H3>\n<DL><p>\n"
+               "<DT><A HREF=\"https://news.test/?a=1&amp;b=2\" ADD_DATE=\"1\">News &amp; more</A>\n"
+               "<DT><H3>Travel</H3>\n<DL><p>\n<DT><A HREF=\"https://rail.test/\">Rail</A>\n"
+               "</DL><p>\n<DT><A HREF=\"javascript:void(0)\">Tool</A>\n</DL><p>\n</DL>\n");
+    file.close();
+    e.clickNode(1, e.node(1, "Topic2"));
+    e.prompter.answerMessage(MsgAnswer::OK);
+    e.importInto(e.tree(1), {path});
+    QCOMPARE(e.prompter.last().text.left(25), QStringLiteral("1 item(s) were left out: "));
+    QTreeWidgetItem* bar = e.node(1, "Topic2")->child(e.node(1, "Topic2")->childCount() - 1);
+    QCOMPARE(bar->text(0), QStringLiteral("Bookmarks bar"));
+    QStringList inBar = childTexts(bar);
+    inBar.sort();
+    QCOMPARE(inBar, (QStringList{"News & more", "Travel"}));
+    QCOMPARE(
+        e.db.connection().scalar("SELECT URL FROM Sites WHERE Name = 'News & more'").toString(),
+        QStringLiteral("https://news.test/?a=1&b=2"));
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites s JOIN Site_Folders f ON s.Folder = f.\"Index\" "
+                     "WHERE s.Name = 'Rail' AND f.Name = 'Travel'"),
+             1);
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE URL LIKE 'javascript:%'"), 0);
+    QVERIFY(e.prompter.allAnswersUsed());
+}
+
+// Contacts go out as vCards when the file's name says so, and come back in.
+void tst_Exchange::contactsTravelAsVCards() {
+    Exchange e;
+    QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
+    e.clickNode(2, e.tree(2)->topLevelItem(0));
+    const QString path = e.file("contacts.vcf");
+    e.prompter.answerFile(path);
+    e.exportFrom(e.tree(2));
+    const QByteArray cards = e.read(path);
+    QCOMPARE(cards.count("BEGIN:VCARD"), 3);
+    QVERIFY(cards.contains("FN:Ann\r\n") && cards.contains("BDAY:1970-12-24\r\n") &&
+            cards.contains("UID:urn:uuid:"));
+    QVERIFY(!QFile::exists(e.file("contacts.IDB")));
+
+    e.clickNode(2, e.node(2, "Group1"));
+    e.importInto(e.tree(2), {path});
+    QCOMPARE(childTexts(e.node(2, "Group1")), (QStringList{"Ann", "Bob", "Cem"}));
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Emails WHERE Folder = 1 AND Birthday = '03.01.1999'"),
+             1);
+    QVERIFY(e.prompter.allAnswersUsed());
 }
 
 QTEST_MAIN(tst_Exchange)

@@ -173,10 +173,10 @@ void frmMain::Import() {
         ShowFiles();
     if (skipped > 0)
         s_.prompter.messageBox(
-            inLanguage("%1 item(s) were left out: links to javascript: or data:, links "
-                       "without an address, and cards without a name or e-mail address.",
-                       "%1 Einträge wurden ausgelassen: Verweise auf javascript: oder data:, "
-                       "Verweise ohne Adresse und Karten ohne Namen oder E-Mail-Adresse.")
+            inLanguage("Left out: %1 (links to javascript: or data:, links without an address, "
+                       "cards without a name or e-mail address).",
+                       "Nicht übernommen: %1 (Verweise auf javascript: oder data:, Verweise "
+                       "ohne Adresse, Karten ohne Namen und E-Mail-Adresse).")
                 .arg(skipped),
             s_.texts.ResString(kTextImportTitle), MsgIcon::Information, MsgButtons::OK);
 }

@@ -271,7 +271,7 @@ void tst_Exchange::browserBookmarksKeepTheirTree() {
     e.clickNode(1, e.node(1, "Topic2"));
     e.prompter.answerMessage(MsgAnswer::OK);
     e.importInto(e.tree(1), {path});
-    QCOMPARE(e.prompter.last().text.left(25), QStringLiteral("1 item(s) were left out: "));
+    QVERIFY(e.prompter.last().text.startsWith("Left out: 1 (links to javascript:"));
     QTreeWidgetItem* bar = e.node(1, "Topic2")->child(e.node(1, "Topic2")->childCount() - 1);
     QCOMPARE(bar->text(0), QStringLiteral("Bookmarks bar"));
     QStringList inBar = childTexts(bar);

@@ -21,8 +21,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mw {
 
@@ -195,7 +199,9 @@ private:
     int check();
     int rekey();
     void noteHidden();
-    void printRows(const QJsonArray& rows, const QList<QStringList>& lines);
+    // Text rows go out as they come; JSON is gathered into one array.
+    void writeLine(const QStringList& cells);
+    void writeJson(const QJsonArray& rows);
 
     CliIo& io_;
     Args& a_;
@@ -239,6 +245,9 @@ void Session::open() {
                        "('Sites','Site_Folders','Emails','Email_Folders')"));
     if (tables.toInt() != 4)
         Fail(QStringLiteral("%1 is not a merkwerk database").arg(databasePath_));
+    // A command reads each page about once: a small cache reuses its buffers instead of
+    // touching fresh memory for every page, which takes longer than the decryption.
+    db_.execute(QStringLiteral("PRAGMA cache_size = 500"));
 }
 
 bool Session::grant(const QString& stored) {
@@ -301,17 +310,21 @@ qint64 Session::folder(const QString& path, bool create, bool parents) {
     return current;
 }
 
-void Session::printRows(const QJsonArray& rows, const QList<QStringList>& lines) {
-    if (option("json")) {
-        io_.out << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented));
-        return;
+void Session::writeLine(const QStringList& cells) {
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            io_.out << '\t';
+        const QString& cell = cells[i];
+        if (cell.contains(u'\t') || cell.contains(u'\n') || cell.contains(u'\r'))
+            io_.out << QString(cell).replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+        else
+            io_.out << cell;
     }
-    for (const QStringList& line : lines) {
-        QStringList cells;
-        for (QString cell : line)
-            cells << cell.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
-        io_.out << cells.join(u'\t') << '\n';
-    }
+    io_.out << '\n';
+}
+
+void Session::writeJson(const QJsonArray& rows) {
+    io_.out << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented));
 }
 
 // The columns each part shows for an entry.
@@ -326,8 +339,8 @@ int Session::ls() {
     if (a_.rest.size() > 1)
         Fail(QStringLiteral("ls takes one folder"), 2);
     const qint64 parent = folder(a_.rest.value(0));
+    const bool json = option("json");
     QJsonArray rows;
-    QList<QStringList> lines;
     const QString order = QStringLiteral(" ORDER BY Name COLLATE ") +
                           QString::fromLatin1(Connection::nameCollation()) +
                           QStringLiteral(", \"Index\"");
@@ -337,12 +350,14 @@ int Session::ls() {
     folders.bind(1, parent);
     while (folders.step()) {
         const bool locked = !folders.text(2).isEmpty();
-        rows.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("folder")},
-                                {QStringLiteral("index"), folders.int64(0)},
-                                {QStringLiteral("name"), folders.text(1)},
-                                {QStringLiteral("protected"), locked}});
-        lines << QStringList{QStringLiteral("folder"), QString::number(folders.int64(0)),
-                             folders.text(1), locked ? QStringLiteral("protected") : QString()};
+        if (json)
+            rows.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("folder")},
+                                    {QStringLiteral("index"), folders.int64(0)},
+                                    {QStringLiteral("name"), folders.text(1)},
+                                    {QStringLiteral("protected"), locked}});
+        else
+            writeLine({QStringLiteral("folder"), QString::number(folders.int64(0)), folders.text(1),
+                       locked ? QStringLiteral("protected") : QString()});
     }
     const QStringList columns = EntryColumns(a_.part);
     QStringList quoted;
@@ -357,18 +372,22 @@ int Session::ls() {
     while (entries.step()) {
         if (!grant(entries.text(2)))
             continue;
-        QJsonObject row{{QStringLiteral("type"), type},
-                        {QStringLiteral("index"), entries.int64(0)},
-                        {QStringLiteral("name"), entries.text(1)}};
-        QStringList line{type, QString::number(entries.int64(0)), entries.text(1)};
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            row.insert(columns[c].toLower(), entries.text(int(c) + 3));
-            line << entries.text(int(c) + 3);
+        if (json) {
+            QJsonObject row{{QStringLiteral("type"), type},
+                            {QStringLiteral("index"), entries.int64(0)},
+                            {QStringLiteral("name"), entries.text(1)}};
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                row.insert(columns[c].toLower(), entries.text(int(c) + 3));
+            rows.append(row);
+        } else {
+            QStringList line{type, QString::number(entries.int64(0)), entries.text(1)};
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                line << entries.text(int(c) + 3);
+            writeLine(line);
         }
-        rows.append(row);
-        lines << line;
     }
-    printRows(rows, lines);
+    if (json)
+        writeJson(rows);
     noteHidden();
     return 0;
 }
@@ -431,26 +450,29 @@ int Session::search() {
     }
     const QStringList columns = EntryColumns(a_.part);
     const QString type = a_.part == kSites ? QStringLiteral("site") : QStringLiteral("contact");
+    const bool json = option("json");
     QJsonArray rows;
-    QList<QStringList> lines;
     for (const FoundRow& row : found) {
         const QString path = QString(row.path).replace(u'\\', u'/');
-        QJsonObject object{{QStringLiteral("type"), row.folder ? QStringLiteral("folder") : type},
-                           {QStringLiteral("index"), row.index},
-                           {QStringLiteral("name"), row.name},
-                           {QStringLiteral("path"), path}};
-        QStringList line{row.folder ? QStringLiteral("folder") : type, QString::number(row.index),
-                         path};
-        if (!row.folder) {
-            for (qsizetype c = 0; c < columns.size(); ++c) {
+        const QString kind = row.folder ? QStringLiteral("folder") : type;
+        const qsizetype shown = row.folder ? 0 : columns.size();
+        if (json) {
+            QJsonObject object{{QStringLiteral("type"), kind},
+                               {QStringLiteral("index"), row.index},
+                               {QStringLiteral("name"), row.name},
+                               {QStringLiteral("path"), path}};
+            for (qsizetype c = 0; c < shown; ++c)
                 object.insert(columns[c].toLower(), row.columns.value(c));
+            rows.append(object);
+        } else {
+            QStringList line{kind, QString::number(row.index), path};
+            for (qsizetype c = 0; c < shown; ++c)
                 line << row.columns.value(c);
-            }
+            writeLine(line);
         }
-        rows.append(object);
-        lines << line;
     }
-    printRows(rows, lines);
+    if (json)
+        writeJson(rows);
     return found.empty() ? 1 : 0;
 }
 
@@ -708,16 +730,47 @@ int Session::rekey() {
         Fail(QStringLiteral("the two passwords differ; nothing changed"));
     if (first->isEmpty())
         Fail(QStringLiteral("the password must not be empty; nothing changed"));
-    // The engine re-encrypts every page in one transaction: a crash leaves the old key.
-    const QByteArray key = first->toUtf8();
-    if (const int rc = sqlite3_rekey(db_.handle(), key.constData(), int(key.size()));
-        rc != SQLITE_OK)
-        Fail(QStringLiteral("the password could not be changed: %1")
-                 .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    // A copy under the new key is written beside the file and takes its name in one
+    // rename: a crash at any moment leaves the old file whole, or the new one.
+    QTemporaryFile copy(databasePath_ + QStringLiteral(".rekey-XXXXXX"));
+    if (!copy.open())
+        Fail(QStringLiteral("no room for the re-encrypted copy beside %1; nothing changed")
+                 .arg(databasePath_));
+    copy.close();
+    try {
+        Statement attach(db_.handle(), QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"));
+        attach.bindAll({copy.fileName(), *first});
+        attach.step();
+        db_.scalar(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
+        db_.execute(QStringLiteral("DETACH DATABASE rekeyed"));
+    } catch (const Error& e) {
+        Fail(QStringLiteral("the copy under the new password failed (%1); nothing changed")
+                 .arg(e.description()));
+    }
+    {
+        Connection proof;
+        if (proof.open(copy.fileName(), *first, false) != Connection::OpenResult::Ok)
+            Fail(QStringLiteral("the copy under the new password does not open; nothing changed"));
+    }
+    const QByteArray copyPath = QFile::encodeName(copy.fileName());
+    const QByteArray target = QFile::encodeName(databasePath_);
+    const int fd = ::open(copyPath.constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    // Renamed while this process still holds the old file, so that no one writes into it
+    // after it has gone.
+    if (!synced || ::rename(copyPath.constData(), target.constData()) != 0)
+        Fail(QStringLiteral("the re-encrypted copy could not replace %1; nothing changed")
+                 .arg(databasePath_));
+    copy.setAutoRemove(false);
+    if (const int dir =
+            ::open(QFile::encodeName(dataFolder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     db_.close();
-    Connection check;
-    if (check.open(databasePath_, *first, false) != Connection::OpenResult::Ok)
-        Fail(QStringLiteral("the database did not take the new password"));
     io_.out << "The database has a new password. From now on give it to merkwerk and "
                "merkwerk-cli in MERKWERK_DB_PASSWORD."
             << Qt::endl;

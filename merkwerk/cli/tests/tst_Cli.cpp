@@ -418,7 +418,12 @@ void tst_Cli::rekeyChangesThePasswordOrNothing() {
     fresh.close();
     QCOMPARE(cli({"ls"}).status, 1); // the environment still names the old one
     qputenv("MERKWERK_DB_PASSWORD", "neu");
-    QCOMPARE(cli({"ls"}).status, 0);
+    QVERIFY(cli({"ls", "News/Weather"}).out.contains("https://wetter.test/"));
+    // The copy took the file's place: nothing else is left, and it is the owner's only.
+    QCOMPARE(QDir(f.path()).entryList(QDir::Files), QStringList{"Data.DB"});
+    QCOMPARE(QFile(f.fixture.dbPath()).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
     qputenv("MERKWERK_DB_PASSWORD", kKey.toUtf8());
 }
 

@@ -24,6 +24,7 @@ ItemList::ItemList(const QString& objectName, QStringList headers, QWidget* pare
     icons_->setObjectName(objectName + QStringLiteral("_icons"));
     details_->setObjectName(objectName + QStringLiteral("_details"));
     icons_->setModel(model_);
+    icons_->setBatchSize(200);
     details_->setModel(model_);
     details_->setSelectionModel(icons_->selectionModel());
     details_->setRootIsDecorated(false);
@@ -104,6 +105,9 @@ void ItemList::setViewMode(int view) {
     default:
         break;
     }
+    // A large folder shows at once when its rows are laid out in batches while the window
+    // answers. Only the two list modes end up exactly as in one pass; large icons do not.
+    icons_->setLayoutMode(view == 1 || view == 2 ? QListView::Batched : QListView::SinglePass);
     // Small icons and the list keep each name to one column's width.
     if (auto* names = dynamic_cast<NameEditDelegate*>(icons_->itemDelegate()))
         names->setMaximumWidth(view == 1 ? kSmallIconColumn : view == 2 ? kListColumn : 0);

@@ -52,11 +52,18 @@ for program in merkwerk quittung; do
     appstreamcli validate --no-net --pedantic \
         /usr/share/metainfo/io.github.merkwerk_suite.$program.metainfo.xml >/dev/null
 done
+contents=$(dpkg-deb -c "$deb")
 for page in merkwerk merkwerk-cli quittung setzling setzling-pack; do
-    [ "$(man -w $page)" = "/usr/share/man/man1/$page.1.gz" ] || {
-        echo "FAIL: manual page $page" >&2
+    grep -q "/usr/share/man/man1/$page.1.gz\$" <<<"$contents" || {
+        echo "FAIL: manual page $page is not in the package" >&2
         exit 1
     }
+    # Minimal images tell dpkg to leave manual pages out; where they are installed, man
+    # must find them.
+    if [ -e "/usr/share/man/man1/$page.1.gz" ] && [ "$(man -w $page)" != "/usr/share/man/man1/$page.1.gz" ]; then
+        echo "FAIL: man does not find $page" >&2
+        exit 1
+    fi
 done
 # The package builder finds its launcher and library under /usr/libexec.
 work=$(mktemp -d)

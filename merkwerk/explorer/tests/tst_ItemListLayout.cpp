@@ -21,7 +21,8 @@ std::vector<ItemListModel::Row> Rows(int count, bool descending) {
         QString name = QStringLiteral("Seite %1").arg(n);
         if (n % 7 == 0)
             name += QStringLiteral(" mit einem recht langen Namen, der umbricht");
-        rows.push_back({QStringLiteral("Site%1").arg(n), n % 5 == 0 ? 1 : 2,
+        rows.push_back({QStringLiteral("Site%1").arg(n),
+                        n % 5 == 0 ? 1 : 2,
                         {name, QStringLiteral("https://%1.test/").arg(n), QString()}});
     }
     return rows;

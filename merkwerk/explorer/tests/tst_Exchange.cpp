@@ -2,8 +2,10 @@
 #include "ExplorerFixture.h"
 #include "dialogs/tests/ModalScript.h"
 #include "exchange/frmExport_Sites.h"
+#include "platform/QtPrompter.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -69,6 +71,7 @@ private slots:
     void unwritableTargetSaysSo();
     void mailExportWithTheFocusElsewhereTouchesNoFile();
     void browserBookmarksKeepTheirTree();
+    void leftOutLinksAreSaidInARealMessageBox();
     void contactsTravelAsVCards();
     void databaseExportImportedBackBelowTheTarget();
     void importTargetFollowsTheFocus_data();
@@ -285,6 +288,33 @@ void tst_Exchange::browserBookmarksKeepTheirTree() {
              1);
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE URL LIKE 'javascript:%'"), 0);
     QVERIFY(e.prompter.allAnswersUsed());
+}
+
+// The note at the end as the user sees it: a real message box, closed with the mouse;
+// the window stays.
+void tst_Exchange::leftOutLinksAreSaidInARealMessageBox() {
+    struct ChosenFiles : QtPrompter {
+        QStringList files;
+        QStringList openFiles(const FileDialogRequest&) override { return files; }
+    } prompter;
+    Exchange e(0, {}, &prompter);
+    prompter.files = {e.file("tools.html")};
+    QFile file(prompter.files.first());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<DL><p><DT><A HREF=\"javascript:x()\">Tool</A>"
+               "<DT><A HREF=\"https://ok.test/\">OK</A></DL>");
+    file.close();
+    ModalScript script;
+    script.then<QMessageBox>([&](QMessageBox* box) {
+        QVERIFY(box->text().startsWith("Left out: 1 "));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    script.start();
+    e.clickNode(1, e.node(1, "Topic2"));
+    QTest::keyClick(e.tree(1), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(script.finished());
+    QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE URL = 'https://ok.test/'"), 1);
+    QVERIFY(e.w->isVisible());
 }
 
 // Contacts go out as vCards when the file's name says so, and come back in.

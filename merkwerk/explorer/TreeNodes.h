@@ -6,7 +6,36 @@
 
 namespace mw {
 
+// A tree node that keeps its key (as kind and number), picture number and name in
+// plain fields instead of the item's list of variants: the trees hold every site and
+// contact, tens of thousands of nodes, and this more than halves their memory and the
+// time to build them. The picture follows ImageRole; other roles are stored as usual.
+class TreeNode final : public QTreeWidgetItem {
+public:
+    // typ as for keyOf(typ, index)
+    TreeNode(int typ, qint64 index, QString name, int image);
+    // Any key: the root's, the recycle bin's or one made of prefix and number.
+    TreeNode(const QString& key, QString name, int image);
+
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+    QString key() const;
+    // Whether the node's key is key, without building the node's key text.
+    static bool hasKey(const QTreeWidgetItem* node, const QString& key);
+
+private:
+    enum Kind : quint8 { Root, RecycleBin, Topic, Site, Group, Email, Other };
+    static Kind kindOf(const QString& key, qint64& index);
+
+    QString name_;
+    qint64 index_ = 0;
+    int image_ = 0;
+    Kind kind_ = Other; // Other keeps its key among the item's own values
+};
+
 inline QString keyOf(const QTreeWidgetItem* node) {
+    if (node && node->type() == QTreeWidgetItem::UserType)
+        return static_cast<const TreeNode*>(node)->key();
     return node ? node->data(0, KeyRole).toString() : QString();
 }
 

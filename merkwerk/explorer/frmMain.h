@@ -220,10 +220,13 @@ private:
     void ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
     void ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
     void ShowMails(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
-    int rebuildTree(int part);
+    int rebuildTrees(int part);
+    void prepareTree(int part);
     void reportUnreachable(int count);
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, QString text, int image);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, int typ, qint64 index, QString text,
                              int image);
+    QTreeWidgetItem* adopt(QTreeWidgetItem* parent, QTreeWidgetItem* node);
     void setCurrentFolder(int part, QTreeWidgetItem* node);
     void selectNodeQuietly(int part, QTreeWidgetItem* node);
     void restoreCurrentFolder(int part);

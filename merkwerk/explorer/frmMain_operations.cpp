@@ -350,7 +350,7 @@ void frmMain::addCreatedNodes(int part, const OperationResult& result,
         const int typ = typOf(part, item.folder);
         QTreeWidgetItem* parent = newFolders.value(item.parent);
         QTreeWidgetItem* node =
-            addNode(parent, keyOf(typ, item.index), item.name, imageOf(typ, item.isProtected));
+            addNode(parent, typ, item.index, item.name, imageOf(typ, item.isProtected));
         if (!parent)
             tops << node;
         if (item.folder)

@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTreeWidget>
+#include <memory>
 
 namespace mw {
 
@@ -31,27 +33,30 @@ bool isEntryNode(int part, const QTreeWidgetItem* node) {
 
 } // namespace
 
-QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
+QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const QString& key, QString text,
                                   int image) {
-    auto* node = new QTreeWidgetItem(parent);
-    node->setText(0, text);
-    node->setData(0, KeyRole, key);
-    node->setData(0, ImageRole, image);
-    node->setIcon(0, IconSet::instance().treeIcon(image));
+    return adopt(parent, new TreeNode(key, std::move(text), image));
+}
+
+QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, int typ, qint64 index, QString text,
+                                  int image) {
+    return adopt(parent, new TreeNode(typ, index, std::move(text), image));
+}
+
+QTreeWidgetItem* frmMain::adopt(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
+    const QString key = keyOf(node);
     if (key != RootKey && key != RecycleKey)
         node->setFlags(node->flags() | Qt::ItemIsEditable);
+    if (parent)
+        parent->addChild(node);
     return node;
 }
 
 void frmMain::ShowFolders(int part) {
     WaitCursor wait;
     int unreachable = 0;
-    s_.reporter.guard(QStringLiteral("frmMain.ShowFolders"), [&] {
-        if (part == 0 || part == 1)
-            unreachable += rebuildTree(1);
-        if (part == 0 || part == 2)
-            unreachable += rebuildTree(2);
-    });
+    s_.reporter.guard(QStringLiteral("frmMain.ShowFolders"),
+                      [&] { unreachable = rebuildTrees(part); });
     if (!started_ && unreachable > 0)
         reportUnreachable(unreachable);
     ShowFiles();
@@ -63,8 +68,46 @@ void frmMain::reportUnreachable(int count) {
     info_->addNotice(s_.texts.ResString(kTextUnreachableRows, QString::number(count)));
 }
 
-// Returns how many rows of the part the tree cannot reach.
-int frmMain::rebuildTree(int part) {
+// Rebuilds the tree of one part, or of both for part 0. Returns how many rows the
+// trees cannot reach.
+int frmMain::rebuildTrees(int part) {
+    const std::vector<int> parts = part == 0 ? std::vector<int>{1, 2} : std::vector<int>{part};
+    const bool was = quietSelection_;
+    quietSelection_ = true;
+    const auto restore = qScopeGuard([&] { quietSelection_ = was; });
+
+    // Built apart from the views and handed over at once: far fewer view updates.
+    std::unique_ptr<QTreeWidgetItem> roots[3];
+    for (int p : parts) {
+        prepareTree(p);
+        roots[p].reset(addNode(nullptr, RootKey,
+                               p == 1 ? QStringLiteral("Internet Sites") : s_.texts.ResString(1001),
+                               imgRoot));
+    }
+    int unreachable = 0;
+    if (s_.db.isOpen()) {
+        for (int p : parts) {
+            FolderSnapshot data = FolderSnapshot::read(s_.db.connection(), p);
+            if (p == 1)
+                ShowTopics(data, 0, roots[1].get());
+            else
+                ShowGroups(data, 0, roots[2].get());
+            unreachable += data.remaining();
+        }
+    }
+    for (int p : parts) {
+        QTreeWidget* tv = tree(p);
+        QTreeWidgetItem* root = roots[p].release();
+        tv->addTopLevelItems(
+            {root, addNode(nullptr, RecycleKey, s_.texts.ResString(1104), imgRecycleBin)});
+        setCurrentFolder(p, root);
+        tv->setCurrentItem(root);
+        root->setExpanded(true);
+    }
+    return unreachable;
+}
+
+void frmMain::prepareTree(int part) {
     QTreeWidget* tv = tree(part);
     // A renamed node is committed through the window, so an empty name or a failed
     // write leaves the old text.
@@ -74,41 +117,15 @@ int frmMain::rebuildTree(int part) {
                 if (QTreeWidgetItem* node = tv->itemFromIndex(index))
                     onTreeRenamed(part, node, name);
             }));
-
-    quietSelection_ = true;
     tv->clear();
-    if (part == 1)
-        CurrentSiteFolder = nullptr;
-    else
-        CurrentMailFolder = nullptr;
-
-    // Built apart from the view and handed over at once: far fewer view updates.
-    QTreeWidgetItem* root =
-        addNode(nullptr, RootKey,
-                part == 1 ? QStringLiteral("Internet Sites") : s_.texts.ResString(1001), imgRoot);
-    QTreeWidgetItem* bin = addNode(nullptr, RecycleKey, s_.texts.ResString(1104), imgRecycleBin);
-    int unreachable = 0;
-    if (s_.db.isOpen()) {
-        FolderSnapshot data = FolderSnapshot::read(s_.db.connection(), part);
-        if (part == 1)
-            ShowTopics(data, 0, root);
-        else
-            ShowGroups(data, 0, root);
-        unreachable = data.remaining();
-    }
-    tv->addTopLevelItems({root, bin});
-    setCurrentFolder(part, root);
-    tv->setCurrentItem(root);
-    root->setExpanded(true);
-    quietSelection_ = false;
-    return unreachable;
+    setCurrentFolder(part, nullptr);
 }
 
 void frmMain::ShowTopics(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode) {
-    const auto folders = data.takeFolders(parent);
-    for (const auto& folder : folders) {
+    auto folders = data.takeFolders(parent);
+    for (auto& folder : folders) {
         QTreeWidgetItem* node =
-            addNode(parentNode, TopicPrefix + QString::number(folder.index), folder.name,
+            addNode(parentNode, typOf(1, true), folder.index, std::move(folder.name),
                     folder.isProtected ? imgProtectedFolder : imgFolder);
         ShowTopics(data, folder.index, node);
     }
@@ -116,24 +133,24 @@ void frmMain::ShowTopics(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* p
 }
 
 void frmMain::ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode) {
-    const auto folders = data.takeFolders(parent);
-    for (const auto& folder : folders) {
-        QTreeWidgetItem* node = addNode(parentNode, GroupPrefix + QString::number(folder.index),
-                                        folder.name, imgFolder);
+    auto folders = data.takeFolders(parent);
+    for (auto& folder : folders) {
+        QTreeWidgetItem* node =
+            addNode(parentNode, typOf(2, true), folder.index, std::move(folder.name), imgFolder);
         ShowGroups(data, folder.index, node);
     }
     ShowMails(data, parent, parentNode);
 }
 
 void frmMain::ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode) {
-    for (const auto& site : data.takeEntries(folder))
-        addNode(parentNode, SitePrefix + QString::number(site.index), site.name,
+    for (auto& site : data.takeEntries(folder))
+        addNode(parentNode, typOf(1, false), site.index, std::move(site.name),
                 site.isProtected ? imgProtectedSite : imgSite);
 }
 
 void frmMain::ShowMails(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode) {
-    for (const auto& contact : data.takeEntries(folder))
-        addNode(parentNode, EmailPrefix + QString::number(contact.index), contact.name, imgContact);
+    for (auto& contact : data.takeEntries(folder))
+        addNode(parentNode, typOf(2, false), contact.index, std::move(contact.name), imgContact);
 }
 
 QTreeWidgetItem* frmMain::findNode(int part, const QString& key) const {
@@ -144,7 +161,7 @@ QTreeWidgetItem* frmMain::findNode(int part, const QString& key) const {
     while (!pending.empty()) {
         QTreeWidgetItem* node = pending.back();
         pending.pop_back();
-        if (keyOf(node) == key)
+        if (TreeNode::hasKey(node, key))
             return node;
         for (int i = node->childCount() - 1; i >= 0; --i)
             pending.push_back(node->child(i));

@@ -1,0 +1,115 @@
+#include "TreeNodes.h"
+
+#include "IconSet.h"
+
+namespace mw {
+
+TreeNode::TreeNode(int typ, qint64 index, QString name, int image)
+    : QTreeWidgetItem(UserType), name_(std::move(name)), index_(index), image_(image),
+      kind_(Kind(Topic + typ - 1)) {}
+
+TreeNode::TreeNode(const QString& key, QString name, int image)
+    : QTreeWidgetItem(UserType), name_(std::move(name)), image_(image), kind_(kindOf(key, index_)) {
+    if (kind_ == Other)
+        QTreeWidgetItem::setData(0, KeyRole, key);
+}
+
+// Only keys that read back exactly get a kind; anything else is kept as text.
+TreeNode::Kind TreeNode::kindOf(const QString& key, qint64& index) {
+    index = 0;
+    if (key == RootKey)
+        return Root;
+    if (key == RecycleKey)
+        return RecycleBin;
+    static const std::pair<const QString*, Kind> prefixes[] = {
+        {&TopicPrefix, Topic}, {&SitePrefix, Site}, {&GroupPrefix, Group}, {&EmailPrefix, Email}};
+    for (const auto& [prefix, kind] : prefixes) {
+        if (!key.startsWith(*prefix))
+            continue;
+        bool ok = false;
+        const qint64 number = key.mid(prefix->size()).toLongLong(&ok);
+        if (ok && *prefix + QString::number(number) == key) {
+            index = number;
+            return kind;
+        }
+    }
+    return Other;
+}
+
+QString TreeNode::key() const {
+    switch (kind_) {
+    case Root:
+        return RootKey;
+    case RecycleBin:
+        return RecycleKey;
+    case Topic:
+        return TopicPrefix + QString::number(index_);
+    case Site:
+        return SitePrefix + QString::number(index_);
+    case Group:
+        return GroupPrefix + QString::number(index_);
+    case Email:
+        return EmailPrefix + QString::number(index_);
+    case Other:
+        break;
+    }
+    return QTreeWidgetItem::data(0, KeyRole).toString();
+}
+
+bool TreeNode::hasKey(const QTreeWidgetItem* node, const QString& key) {
+    if (!node)
+        return false;
+    if (node->type() != UserType)
+        return node->data(0, KeyRole).toString() == key;
+    const auto* own = static_cast<const TreeNode*>(node);
+    if (own->kind_ == Other)
+        return own->key() == key;
+    qint64 index = 0;
+    return kindOf(key, index) == own->kind_ && index == own->index_;
+}
+
+QVariant TreeNode::data(int column, int role) const {
+    if (column == 0) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return name_;
+        case KeyRole:
+            return key();
+        case ImageRole:
+            return image_;
+        case Qt::DecorationRole:
+            return IconSet::instance().treeIcon(image_);
+        default:
+            break;
+        }
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+void TreeNode::setData(int column, int role, const QVariant& value) {
+    if (column == 0) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            name_ = value.toString();
+            emitDataChanged();
+            return;
+        case KeyRole:
+            kind_ = kindOf(value.toString(), index_);
+            QTreeWidgetItem::setData(0, KeyRole, kind_ == Other ? value : QVariant());
+            return;
+        case ImageRole:
+            image_ = value.toInt();
+            emitDataChanged();
+            return;
+        case Qt::DecorationRole:
+            return; // drawn from the picture number
+        default:
+            break;
+        }
+    }
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+} // namespace mw

@@ -10,4 +10,9 @@ QCollator NameCollator() {
     return collator;
 }
 
+const QCollator& ThreadNameCollator() {
+    thread_local const QCollator collator = NameCollator();
+    return collator;
+}
+
 } // namespace mw

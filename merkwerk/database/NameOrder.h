@@ -13,9 +13,14 @@ QCollator NameCollator();
 
 // Sorts rows by a text with precomputed collation keys (much faster than comparing
 // texts pairwise); equal texts keep their order.
+// This thread's collator, made once: opening one costs more than sorting a small group.
+const QCollator& ThreadNameCollator();
+
 template <class Row, class Text>
 void SortRows(std::vector<Row>& rows, Text text, bool descending = false) {
-    const QCollator collator = NameCollator();
+    if (rows.size() < 2)
+        return;
+    const QCollator& collator = ThreadNameCollator();
     std::vector<std::pair<QCollatorSortKey, size_t>> keys;
     keys.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)

@@ -68,6 +68,17 @@ bool TreeNode::hasKey(const QTreeWidgetItem* node, const QString& key) {
     return kindOf(key, index) == own->kind_ && index == own->index_;
 }
 
+bool TreeNode::entriesPending(const QTreeWidgetItem* node) {
+    return node && node->type() == UserType && static_cast<const TreeNode*>(node)->entriesPending_;
+}
+
+void TreeNode::setEntriesPending(QTreeWidgetItem* node, bool pending) {
+    if (!node || node->type() != UserType)
+        return;
+    static_cast<TreeNode*>(node)->entriesPending_ = pending;
+    node->setChildIndicatorPolicy(pending ? ShowIndicator : DontShowIndicatorWhenChildless);
+}
+
 QVariant TreeNode::data(int column, int role) const {
     if (column == 0) {
         switch (role) {

@@ -20,6 +20,9 @@ public:
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
     QString key() const;
+    // A folder whose entry nodes are not made yet; it shows an expand mark all the same.
+    static bool entriesPending(const QTreeWidgetItem* node);
+    static void setEntriesPending(QTreeWidgetItem* node, bool pending);
     // Whether the node's key is key, without building the node's key text.
     static bool hasKey(const QTreeWidgetItem* node, const QString& key);
 
@@ -31,6 +34,7 @@ private:
     qint64 index_ = 0;
     int image_ = 0;
     Kind kind_ = Other; // Other keeps its key among the item's own values
+    bool entriesPending_ = false;
 };
 
 inline QString keyOf(const QTreeWidgetItem* node) {

@@ -181,6 +181,9 @@ QWidget* frmMain::buildPart(int part) {
             [this, part](QTreeWidgetItem* node) { onNodeCollapsed(part, node); });
     connect(treeView, &QTreeWidget::itemDoubleClicked, this,
             [this, part](QTreeWidgetItem* node) { onTreeActivated(part, node); });
+    // Before the password rule, which may close the node again without a signal.
+    connect(treeView, &QTreeWidget::itemExpanded, this,
+            [this, part](QTreeWidgetItem* node) { makeEntryNodes(part, node, true); });
     if (sites)
         connect(treeView, &QTreeWidget::itemExpanded, this, &frmMain::onTopicExpanded);
 

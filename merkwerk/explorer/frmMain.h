@@ -144,7 +144,8 @@ public:
     QTreeWidgetItem* currentFolder(int part) const {
         return part == 1 ? CurrentSiteFolder : CurrentMailFolder;
     }
-    QTreeWidgetItem* findNode(int part, const QString& key) const;
+    // Makes the entry nodes of the entry's folder when they are still pending.
+    QTreeWidgetItem* findNode(int part, const QString& key);
     int activePart() const;
 
     // The parts of the captions that need the trees and lists.
@@ -220,6 +221,9 @@ private:
     void ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
     void ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
     void ShowMails(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
+    void addEntryNodes(FolderSnapshot& data, int part, qint64 folder, QTreeWidgetItem* parentNode);
+    void makeEntryNodes(int part, QTreeWidgetItem* node, bool childFolders);
+    QTreeWidgetItem* findMadeNode(int part, const QString& key) const;
     int rebuildTrees(int part);
     void prepareTree(int part);
     void reportUnreachable(int count);

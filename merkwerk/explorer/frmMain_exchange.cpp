@@ -275,7 +275,7 @@ QTreeWidgetItem* frmMain::importTarget(int part, QWidget* focus) const {
     } else if (focus && list(part)->isAncestorOf(focus)) {
         ItemList* l = list(part);
         const QString key = l->rowKey(l->currentRow());
-        node = IsFolderKey(key) ? findNode(part, key) : currentFolder(part);
+        node = IsFolderKey(key) ? findMadeNode(part, key) : currentFolder(part);
     } else {
         return nullptr;
     }

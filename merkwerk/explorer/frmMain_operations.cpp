@@ -321,19 +321,36 @@ bool frmMain::removeNodes(int part, const OperationResult& result) {
     return currentGone;
 }
 
-// Moved nodes keep their sub-nodes and go last under the destination. Returns whether
-// the current folder was among them (it then gives way to the root).
+// Moved nodes keep their sub-nodes and go last under the destination. A destination
+// whose entry nodes are still pending reads the moved entries when it shows them;
+// one that has them gets a node also for an entry whose folder had none yet. Returns
+// whether the current folder was among the moved (it then gives way to the root).
 bool frmMain::moveNodes(int part, const OperationResult& result, QTreeWidgetItem* destination) {
     const auto nodes = nodesByKey(tree(part));
+    const bool destinationPending = TreeNode::entriesPending(destination);
     bool currentGone = false;
     const bool was = quietSelection_;
     quietSelection_ = true;
     for (const NodeItem& item : result.moved) {
         QTreeWidgetItem* node = nodes.value(nodeKey(part, item.folder, item.index));
-        if (!node || !node->parent() || isInside(destination, node))
+        if (!node) {
+            if (!item.folder && !destinationPending) {
+                const int typ = typOf(part, false);
+                destination->addChild(
+                    addNode(nullptr, typ, item.index, item.name, imageOf(typ, item.isProtected)));
+            }
+            continue;
+        }
+        if (!node->parent() || isInside(destination, node))
             continue;
         if (isInside(currentFolder(part), node))
             currentGone = true;
+        if (!item.folder && destinationPending) {
+            if (isInside(treeHighlight_, node))
+                treeHighlight_ = nullptr;
+            delete node;
+            continue;
+        }
         node->parent()->removeChild(node);
         destination->addChild(node);
     }
@@ -341,14 +358,18 @@ bool frmMain::moveNodes(int part, const OperationResult& result, QTreeWidgetItem
     return currentGone;
 }
 
-// The copies are built apart from the view and handed over at once.
+// The copies are built apart from the view and handed over at once. A destination
+// whose entry nodes are still pending reads the new entries when it shows them.
 void frmMain::addCreatedNodes(int part, const OperationResult& result,
                               QTreeWidgetItem* destination) {
+    const bool destinationPending = TreeNode::entriesPending(destination);
     QHash<qint64, QTreeWidgetItem*> newFolders;
     QList<QTreeWidgetItem*> tops;
     for (const NodeItem& item : result.created) {
         const int typ = typOf(part, item.folder);
         QTreeWidgetItem* parent = newFolders.value(item.parent);
+        if (!parent && !item.folder && destinationPending)
+            continue;
         QTreeWidgetItem* node =
             addNode(parent, typ, item.index, item.name, imageOf(typ, item.isProtected));
         if (!parent)

@@ -87,7 +87,13 @@ int frmMain::rebuildTrees(int part) {
     int unreachable = 0;
     if (s_.db.isOpen()) {
         for (int p : parts) {
-            FolderSnapshot data = FolderSnapshot::read(s_.db.connection(), p);
+            FolderSnapshot data = FolderSnapshot::readFolders(s_.db.connection(), p);
+            // What the expanded root shows now, and what its folders show when they
+            // are opened, is made at once; every other folder's entries when it is.
+            QSet<qint64> shown{0};
+            for (const auto& folder : data.foldersByParent.value(0))
+                shown.insert(folder.index);
+            data.readEntries(s_.db.connection(), p, shown);
             if (p == 1)
                 ShowTopics(data, 0, roots[1].get());
             else
@@ -143,17 +149,81 @@ void frmMain::ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* p
 }
 
 void frmMain::ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode) {
-    for (auto& site : data.takeEntries(folder))
-        addNode(parentNode, typOf(1, false), site.index, std::move(site.name),
-                site.isProtected ? imgProtectedSite : imgSite);
+    addEntryNodes(data, 1, folder, parentNode);
 }
 
 void frmMain::ShowMails(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode) {
-    for (auto& contact : data.takeEntries(folder))
-        addNode(parentNode, typOf(2, false), contact.index, std::move(contact.name), imgContact);
+    addEntryNodes(data, 2, folder, parentNode);
 }
 
-QTreeWidgetItem* frmMain::findNode(int part, const QString& key) const {
+// A folder whose entries were not read keeps them pending when it has any.
+void frmMain::addEntryNodes(FolderSnapshot& data, int part, qint64 folder,
+                            QTreeWidgetItem* parentNode) {
+    if (!data.entriesByFolder.contains(folder)) {
+        TreeNode::setEntriesPending(parentNode, data.entryCounts.value(folder) > 0);
+        return;
+    }
+    TreeNode::setEntriesPending(parentNode, false);
+    QList<QTreeWidgetItem*> nodes;
+    for (auto& entry : data.takeEntries(folder))
+        nodes << addNode(nullptr, typOf(part, false), entry.index, std::move(entry.name),
+                         imageOf(typOf(part, false), entry.isProtected));
+    parentNode->addChildren(nodes); // one insertion for the view
+}
+
+// Makes the entry nodes of node, and with childFolders those of its folders too, where
+// they are still pending. The file is read at the time, so they show what it holds.
+void frmMain::makeEntryNodes(int part, QTreeWidgetItem* node, bool childFolders) {
+    if (!node || !s_.db.isOpen())
+        return;
+    QList<QTreeWidgetItem*> pending;
+    if (TreeNode::entriesPending(node))
+        pending << node;
+    for (int i = 0; childFolders && i < node->childCount(); ++i)
+        if (TreeNode::entriesPending(node->child(i)))
+            pending << node->child(i);
+    if (pending.isEmpty())
+        return;
+    QSet<qint64> folders;
+    for (const QTreeWidgetItem* folder : std::as_const(pending))
+        folders.insert(folderNumber(folder));
+    s_.reporter.guard(QStringLiteral("frmMain.ShowFolders"), [&] {
+        FolderSnapshot data;
+        data.entriesByFolder = FolderSnapshot::entriesOf(s_.db.connection(), part, folders);
+        for (QTreeWidgetItem* folder : std::as_const(pending))
+            addEntryNodes(data, part, folderNumber(folder), folder);
+    });
+}
+
+QTreeWidgetItem* frmMain::findNode(int part, const QString& key) {
+    if (QTreeWidgetItem* node = findMadeNode(part, key))
+        return node;
+    // An entry whose folder has not made its entry nodes yet.
+    if (!IsEntryKey(key) || !s_.db.isOpen())
+        return nullptr;
+    QTreeWidgetItem* found = nullptr;
+    s_.reporter.guard(QStringLiteral("frmMain.FindNode"), [&] {
+        const QVariant folder = s_.db.connection().scalar(
+            part == 1 ? QStringLiteral("SELECT Folder FROM Sites WHERE \"Index\"=?")
+                      : QStringLiteral("SELECT Folder FROM Emails WHERE \"Index\"=?"),
+            {KeyNumber(key)});
+        if (!folder.isValid() || folder.isNull())
+            return;
+        QTreeWidgetItem* folderNode =
+            folder.toLongLong() == 0
+                ? tree(part)->topLevelItem(0)
+                : findMadeNode(part, keyOf(typOf(part, true), folder.toLongLong()));
+        if (!TreeNode::entriesPending(folderNode))
+            return;
+        makeEntryNodes(part, folderNode, false);
+        for (int i = 0; i < folderNode->childCount() && !found; ++i)
+            if (TreeNode::hasKey(folderNode->child(i), key))
+                found = folderNode->child(i);
+    });
+    return found;
+}
+
+QTreeWidgetItem* frmMain::findMadeNode(int part, const QString& key) const {
     QTreeWidget* tv = tree(part);
     std::vector<QTreeWidgetItem*> pending;
     for (int i = tv->topLevelItemCount() - 1; i >= 0; --i)
@@ -169,8 +239,10 @@ QTreeWidgetItem* frmMain::findNode(int part, const QString& key) const {
     return nullptr;
 }
 
+// The current folder's entries are in the list, so they are in the tree too.
 void frmMain::setCurrentFolder(int part, QTreeWidgetItem* node) {
     (part == 1 ? CurrentSiteFolder : CurrentMailFolder) = node;
+    makeEntryNodes(part, node, true);
 }
 
 void frmMain::selectNodeQuietly(int part, QTreeWidgetItem* node) {

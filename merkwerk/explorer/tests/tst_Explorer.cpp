@@ -66,6 +66,9 @@ private slots:
     void everyEnabledActionHasAHandler();
     void actionsReachTheirHandlers();
     void itemListModelIsSound();
+    void deepEntriesAreMadeWhenTheyCanBeSeen();
+    void operationsKeepEachEntryOnceInTheTree_data();
+    void operationsKeepEachEntryOnceInTheTree();
 };
 
 void tst_Explorer::treeHoldsFoldersThenEntriesByName() {
@@ -523,3 +526,89 @@ void tst_Explorer::itemListModelIsSound() {
 
 QTEST_MAIN(tst_Explorer)
 #include "tst_Explorer.moc"
+
+namespace {
+
+// Gamma (3, below Beta) holds two sites and the folder Delta (4), which holds one.
+void deepRows(Connection& c) {
+    c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name) VALUES (4,3,'Delta')");
+    c.execute("INSERT INTO Sites (\"Index\", Folder, Name) VALUES "
+              "(50,3,'deep2'),(51,3,'deep1'),(52,4,'deeper')");
+}
+
+// A real click on a node's expand mark.
+void clickExpandMark(QTreeWidget* tv, QTreeWidgetItem* node) {
+    const QRect rect = tv->visualItemRect(node);
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() - tv->indentation() / 2, rect.center().y()));
+}
+
+} // namespace
+
+void tst_Explorer::deepEntriesAreMadeWhenTheyCanBeSeen() {
+    Explorer e(0, deepRows);
+    QTreeWidget* tv = e.tree(1);
+    QTreeWidgetItem* beta = tv->topLevelItem(0)->child(1);
+    QTreeWidgetItem* gamma = beta->child(0);
+    QCOMPARE(gamma->text(0), QStringLiteral("Gamma"));
+    // Two levels down the entries wait; the folder shows its expand mark all the same.
+    QCOMPARE(childTexts(gamma), QStringList{"Delta"});
+    QCOMPARE(gamma->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QTreeWidgetItem* delta = gamma->child(0);
+    QCOMPARE(delta->childCount(), 0);
+    QCOMPARE(delta->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+    // Looked up by key, an entry is made with its folder's other entries.
+    QTreeWidgetItem* deeper = e.node(1, "Site52");
+    QVERIFY(deeper);
+    QCOMPARE(deeper->parent(), delta);
+    QCOMPARE(childTexts(delta), QStringList{"deeper"});
+    QCOMPARE(childTexts(gamma), QStringList{"Delta"});
+
+    // Opening Beta with the mouse shows Gamma, whose entries follow its folder by name.
+    clickExpandMark(tv, beta);
+    QVERIFY(beta->isExpanded());
+    QCOMPARE(e.currentKey(), RootKey);
+    QCOMPARE(childTexts(gamma), (QStringList{"Delta", "deep1", "deep2"}));
+    QCOMPARE(gamma->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    clickExpandMark(tv, beta);
+    clickExpandMark(tv, beta);
+    clickExpandMark(tv, gamma);
+    QVERIFY(gamma->isExpanded());
+    QCOMPARE(childTexts(gamma), (QStringList{"Delta", "deep1", "deep2"}));
+    QCOMPARE(childTexts(delta), QStringList{"deeper"});
+}
+
+void tst_Explorer::operationsKeepEachEntryOnceInTheTree_data() {
+    QTest::addColumn<qint64>("site");
+    QTest::addColumn<qint64>("target");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("root");
+    QTest::addColumn<QStringList>("gamma");
+    const QStringList rootBefore{"alpha", "Beta", "Äther", "zeta"};
+    QTest::newRow("moved into a folder that waits")
+        << qint64(53) << qint64(3) << 1 << QStringList{"alpha", "Beta", "Äther"}
+        << QStringList{"Delta", "deep1", "deep2", "zeta"};
+    QTest::newRow("copied into a folder that waits")
+        << qint64(53) << qint64(3) << 2 << rootBefore
+        << QStringList{"Delta", "deep1", "deep2", "zeta"};
+    QTest::newRow("moved out of a folder that waits")
+        << qint64(51) << qint64(0) << 1 << (rootBefore + QStringList{"deep1"})
+        << QStringList{"Delta", "deep2"};
+}
+
+void tst_Explorer::operationsKeepEachEntryOnceInTheTree() {
+    QFETCH(qint64, site);
+    QFETCH(qint64, target);
+    QFETCH(int, mode);
+    QFETCH(QStringList, root);
+    QFETCH(QStringList, gamma);
+    Explorer e(0, deepRows);
+    QCOMPARE(e.db.connection().scalar("SELECT Name FROM Sites WHERE \"Index\"=53").toString(),
+             QStringLiteral("zeta"));
+    e.w->EDIT_Paste({}, {site}, target, mode);
+    QCOMPARE(childTexts(e.tree(1)->topLevelItem(0)), root);
+    QTreeWidgetItem* gammaNode = e.node(1, "Topic3");
+    e.tree(1)->expandItem(gammaNode->parent());
+    QCOMPARE(childTexts(gammaNode), gamma);
+}

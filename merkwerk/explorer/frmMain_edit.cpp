@@ -260,7 +260,9 @@ void frmMain::showStoredEntry(int typ, qint64 index, bool isProtected, const QSt
     ItemList* l = list(part);
 
     if (added) {
-        if (QTreeWidgetItem* parentNode = currentFolder(part))
+        // A folder whose entry nodes are pending reads the new entry when it shows it.
+        QTreeWidgetItem* parentNode = currentFolder(part);
+        if (parentNode && (folder || !TreeNode::entriesPending(parentNode)))
             parentNode->insertChild(childPosition(parentNode, folder, name),
                                     addNode(nullptr, key, name, image));
         if (part == activePart()) { // the other part's list is filled when it is shown

@@ -239,7 +239,8 @@ QTreeWidgetItem* frmMain::findMadeNode(int part, const QString& key) const {
     return nullptr;
 }
 
-// The current folder's entries are in the list, so they are in the tree too.
+// What the list shows is in the tree too, and so are the entries of the folders below,
+// as for an expanded node.
 void frmMain::setCurrentFolder(int part, QTreeWidgetItem* node) {
     (part == 1 ? CurrentSiteFolder : CurrentMailFolder) = node;
     makeEntryNodes(part, node, true);

@@ -11,11 +11,11 @@ namespace mw {
 // The order of names everywhere in the program: German, case-insensitive.
 QCollator NameCollator();
 
-// Sorts rows by a text with precomputed collation keys (much faster than comparing
-// texts pairwise); equal texts keep their order.
 // This thread's collator, made once: opening one costs more than sorting a small group.
 const QCollator& ThreadNameCollator();
 
+// Sorts rows by a text with precomputed collation keys (much faster than comparing
+// texts pairwise); equal texts keep their order.
 template <class Row, class Text>
 void SortRows(std::vector<Row>& rows, Text text, bool descending = false) {
     if (rows.size() < 2)
@@ -25,15 +25,31 @@ void SortRows(std::vector<Row>& rows, Text text, bool descending = false) {
     keys.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         keys.emplace_back(collator.sortKey(text(rows[i])), i);
-    std::stable_sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
+    std::sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
         const int c = a.first.compare(b.first);
-        return descending ? c > 0 : c < 0;
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return a.second < b.second;
     });
-    std::vector<Row> sorted;
-    sorted.reserve(rows.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(rows[k.second]));
-    rows = std::move(sorted);
+    // Each row moves once, along the cycles of the order, without a second vector.
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].second;
+    keys = {};
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        Row held = std::move(rows[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            rows[at] = std::move(rows[from]);
+            order[at] = at;
+            at = from;
+        }
+        rows[at] = std::move(held);
+        order[at] = at;
+    }
 }
 
 } // namespace mw

@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace mw {
 
@@ -106,8 +109,8 @@ void ItemList::setViewMode(int view) {
         break;
     }
     // A large folder shows at once when its rows are laid out in batches while the window
-    // answers. Only the two list modes end up exactly as in one pass; large icons do not.
-    icons_->setLayoutMode(view == 1 || view == 2 ? QListView::Batched : QListView::SinglePass);
+    // answers.
+    fitBatchToRows();
     // Small icons and the list keep each name to one column's width.
     if (auto* names = dynamic_cast<NameEditDelegate*>(icons_->itemDelegate()))
         names->setMaximumWidth(view == 1 ? kSmallIconColumn : view == 2 ? kListColumn : 0);
@@ -116,6 +119,46 @@ void ItemList::setViewMode(int view) {
     setCurrentWidget(view == 3 ? static_cast<QWidget*>(details_) : icons_);
     if (hadFocus)
         currentView()->setFocus();
+}
+
+// Qt continues a batch of large icons from where the previous one put its last icon,
+// which is centred in its cell: a batch that starts within a row shifts the rest, and
+// the contents grow by that offset to the right. Batches of whole rows place every icon
+// as one pass does; the row is as wide as the layout takes it (the view less its frame
+// and a vertical scroll bar, shown or not). The few pixels more to the right are never
+// scrolled to: the rows fit the width, so one pass would have nothing to scroll either.
+// Narrower than one cell, the icons overflow and one pass is kept with its scroll bar.
+void ItemList::setBatchedLayout(bool on) {
+    batching_ = on;
+    fitBatchToRows();
+}
+
+void ItemList::fitBatchToRows() {
+    constexpr int kBatch = 200;
+    if (!batching_) {
+        icons_->setLayoutMode(QListView::SinglePass);
+        icons_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return;
+    }
+    if (view_ != 0) {
+        icons_->setBatchSize(kBatch);
+        icons_->setLayoutMode(view_ == 3 ? QListView::SinglePass : QListView::Batched);
+        icons_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return;
+    }
+    QStyle* style = icons_->style();
+    int width = icons_->width() - 2 * icons_->frameWidth();
+    if (!style->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr,
+                            icons_->verticalScrollBar()))
+        width -=
+            style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, icons_->verticalScrollBar());
+    const int cell = std::max(1, icons_->gridSize().width() + icons_->spacing());
+    const int columns = (width - 1 - icons_->spacing()) / cell;
+    const bool batched = columns >= 1;
+    icons_->setLayoutMode(batched ? QListView::Batched : QListView::SinglePass);
+    icons_->setHorizontalScrollBarPolicy(batched ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (batched)
+        icons_->setBatchSize(columns * std::max(1, kBatch / columns));
 }
 
 void ItemList::setArrange(bool on) {
@@ -197,6 +240,8 @@ void ItemList::focusList() {
 }
 
 bool ItemList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == icons_ && event->type() == QEvent::Resize)
+        fitBatchToRows(); // before the view lays its rows out again
     auto* view = qobject_cast<QAbstractItemView*>(watched);
     if (!view && watched->parent())
         view = qobject_cast<QAbstractItemView*>(watched->parent());
@@ -225,6 +270,15 @@ bool ItemList::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex index = view->indexAt(mouse->position().toPoint());
             emit rowPressed(index.isValid() ? index.row() : -1, mouse->button());
+        }
+        break;
+    case QEvent::Wheel:
+        // Large icons that fit the width have nothing to scroll sideways (see fitBatchToRows).
+        if (view && watched == icons_->viewport() &&
+            icons_->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            if (std::abs(delta.x()) > std::abs(delta.y()))
+                return true;
         }
         break;
     case QEvent::MouseMove:

@@ -27,6 +27,8 @@ public:
     QAbstractItemView* currentView() const;
 
     void setViewMode(int view); // 0 large icons, 1 small icons, 2 list, 3 details
+    // On by default; off lays a large folder out in one pass, as a reference.
+    void setBatchedLayout(bool on);
     int viewMode() const { return view_; }
     void setArrange(bool on);
     // Takes over the activation and hover flags the list styles left on the views.
@@ -54,12 +56,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitBatchToRows();
     void wire(QAbstractItemView* view);
 
     ItemListModel* model_;
     QListView* icons_;
     QTreeView* details_;
     int view_ = 0;
+    bool batching_ = true;
     bool oneClick_ = false;
 };
 

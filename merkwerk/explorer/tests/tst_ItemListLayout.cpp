@@ -1,5 +1,5 @@
-// A large list is laid out in batches where that ends exactly as one pass would, so that
-// it shows at once; once laid out it must look and behave as a list laid out in one pass.
+// A large list is laid out in batches, so that it shows at once; once laid out it must
+// look and behave as a list laid out in one pass, in every view and at any width.
 #include "explorer/ItemList.h"
 #include "explorer/ItemListModel.h"
 
@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace mw;
 
@@ -45,39 +46,45 @@ private slots:
 void tst_ItemListLayout::batchedLooksLikeOnePass_data() {
     QTest::addColumn<int>("view");
     QTest::addColumn<bool>("descending");
+    QTest::addColumn<int>("width");
     for (int view = 0; view < 4; ++view)
         for (const bool descending : {false, true})
-            QTest::addRow("view %d %s", view, descending ? "descending" : "ascending")
-                << view << descending;
+            for (const int width : {640, 700, 330})
+                QTest::addRow("view %d %s %d", view, descending ? "descending" : "ascending", width)
+                    << view << descending << width;
 }
 
 void tst_ItemListLayout::batchedLooksLikeOnePass() {
     QFETCH(int, view);
     QFETCH(bool, descending);
+    QFETCH(int, width);
     constexpr int kRows = 1500;
     ItemList batched(QStringLiteral("lvBatched"), Headers());
     ItemList onePass(QStringLiteral("lvOnePass"), Headers());
     for (ItemList* list : {&batched, &onePass}) {
-        list->resize(640, 420);
+        list->resize(width, 420);
         list->setViewMode(view);
         if (list == &onePass)
-            list->iconView()->setLayoutMode(QListView::SinglePass);
+            list->setBatchedLayout(false);
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list));
         list->model()->setRows(Rows(kRows, descending));
         list->selectOnly(0);
     }
-    QCOMPARE(batched.iconView()->layoutMode(),
-             view == 1 || view == 2 ? QListView::Batched : QListView::SinglePass);
     // The first rows are there at once; the rest follows while the window answers.
     QAbstractItemView* shown = batched.currentView();
     QVERIFY(shown->visualRect(batched.model()->index(0, 0)).isValid());
     const QModelIndex last = batched.model()->index(kRows - 1, 0);
+    // A scroll bar that is hidden in both may differ in what it cannot show.
+    auto sameBar = [](const QScrollBar* a, const QScrollBar* b) {
+        return a->isVisible() == b->isVisible() &&
+               (!a->isVisible() || a->maximum() == b->maximum());
+    };
     QTRY_VERIFY_WITH_TIMEOUT(!shown->visualRect(last).isEmpty() &&
-                                 batched.iconView()->verticalScrollBar()->maximum() ==
-                                     onePass.iconView()->verticalScrollBar()->maximum() &&
-                                 batched.iconView()->horizontalScrollBar()->maximum() ==
-                                     onePass.iconView()->horizontalScrollBar()->maximum(),
+                                 sameBar(batched.iconView()->verticalScrollBar(),
+                                         onePass.iconView()->verticalScrollBar()) &&
+                                 sameBar(batched.iconView()->horizontalScrollBar(),
+                                         onePass.iconView()->horizontalScrollBar()),
                              10000);
     QAbstractItemView* reference = onePass.currentView();
     for (int r = 0; r < kRows; ++r) {
@@ -85,6 +92,16 @@ void tst_ItemListLayout::batchedLooksLikeOnePass() {
         QCOMPARE(shown->visualRect(batched.model()->index(r, 0)),
                  reference->visualRect(onePass.model()->index(r, 0)));
     }
+    // Large icons that fit the width do not move sideways under a wheel, as in one pass.
+    for (ItemList* list : {&batched, &onePass}) {
+        QWidget* area = list->iconView()->viewport();
+        const QPointF at = area->rect().center();
+        QWheelEvent wheel(at, area->mapToGlobal(at), {}, QPoint(-600, 0), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &wheel);
+    }
+    QCOMPARE(batched.iconView()->horizontalScrollBar()->value(),
+             onePass.iconView()->horizontalScrollBar()->value());
     // The same keys reach the same rows, and a click picks the same one.
     for (ItemList* list : {&batched, &onePass}) {
         QAbstractItemView* v = list->currentView();

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace mw {
@@ -39,11 +40,19 @@ void frmMain::ShowFiles() {
         ItemList* l = list(part);
         QTreeWidgetItem* current = currentFolder(part);
         const bool descending = s_.ini.SortOrder() == 1;
-        l->model()->clear();
+        // One reset of the views; a failed read leaves the list empty.
+        bool filled = false;
+        const auto emptyOnFailure = qScopeGuard([&] {
+            if (!filled)
+                l->model()->clear();
+        });
         if (current && current->data(0, KeyRole).toString() != RecycleKey && s_.db.isOpen()) {
             const qint64 folder = KeyNumber(current->data(0, KeyRole).toString());
             fillList(part, folder, descending);
+        } else {
+            l->model()->clear();
         }
+        filled = true;
         if (l->rowCount() > 0)
             l->selectOnly(0);
         if (current)

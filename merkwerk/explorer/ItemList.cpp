@@ -27,7 +27,6 @@ ItemList::ItemList(const QString& objectName, QStringList headers, QWidget* pare
     icons_->setObjectName(objectName + QStringLiteral("_icons"));
     details_->setObjectName(objectName + QStringLiteral("_details"));
     icons_->setModel(model_);
-    icons_->setBatchSize(200);
     details_->setModel(model_);
     details_->setSelectionModel(icons_->selectionModel());
     details_->setRootIsDecorated(false);
@@ -121,6 +120,11 @@ void ItemList::setViewMode(int view) {
         currentView()->setFocus();
 }
 
+void ItemList::setBatchedLayout(bool on) {
+    batching_ = on;
+    fitBatchToRows();
+}
+
 // Qt continues a batch of large icons from where the previous one put its last icon,
 // which is centred in its cell: a batch that starts within a row shifts the rest, and
 // the contents grow by that offset to the right. Batches of whole rows place every icon
@@ -128,11 +132,6 @@ void ItemList::setViewMode(int view) {
 // and a vertical scroll bar, shown or not). The few pixels more to the right are never
 // scrolled to: the rows fit the width, so one pass would have nothing to scroll either.
 // Narrower than one cell, the icons overflow and one pass is kept with its scroll bar.
-void ItemList::setBatchedLayout(bool on) {
-    batching_ = on;
-    fitBatchToRows();
-}
-
 void ItemList::fitBatchToRows() {
     constexpr int kBatch = 200;
     if (!batching_) {

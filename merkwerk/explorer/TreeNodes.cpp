@@ -56,16 +56,15 @@ QString TreeNode::key() const {
     return QTreeWidgetItem::data(0, KeyRole).toString();
 }
 
-bool TreeNode::hasKey(const QTreeWidgetItem* node, const QString& key) {
+bool TreeNode::hasKey(const QTreeWidgetItem* node, const Key& key) {
     if (!node)
         return false;
     if (node->type() != UserType)
-        return node->data(0, KeyRole).toString() == key;
+        return node->data(0, KeyRole).toString() == key.text_;
     const auto* own = static_cast<const TreeNode*>(node);
     if (own->kind_ == Other)
-        return own->key() == key;
-    qint64 index = 0;
-    return kindOf(key, index) == own->kind_ && index == own->index_;
+        return own->key() == key.text_;
+    return key.kind_ == own->kind_ && key.index_ == own->index_;
 }
 
 bool TreeNode::entriesPending(const QTreeWidgetItem* node) {

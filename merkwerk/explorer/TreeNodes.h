@@ -11,11 +11,26 @@ namespace mw {
 // contact, tens of thousands of nodes, and this more than halves their memory and the
 // time to build them. The picture follows ImageRole; other roles are stored as usual.
 class TreeNode final : public QTreeWidgetItem {
+    enum Kind : quint8 { Root, RecycleBin, Topic, Site, Group, Email, Other };
+    static Kind kindOf(const QString& key, qint64& index);
+
 public:
     // typ as for keyOf(typ, index)
     TreeNode(int typ, qint64 index, QString name, int image);
     // Any key: the root's, the recycle bin's or one made of prefix and number.
     TreeNode(const QString& key, QString name, int image);
+
+    // A key read once, to be compared with many nodes without building their key texts.
+    class Key {
+    public:
+        explicit Key(const QString& text) : text_(text), kind_(kindOf(text, index_)) {}
+
+    private:
+        friend class TreeNode;
+        QString text_;
+        qint64 index_ = 0;
+        Kind kind_;
+    };
 
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
@@ -23,13 +38,9 @@ public:
     // A folder whose entry nodes are not made yet; it shows an expand mark all the same.
     static bool entriesPending(const QTreeWidgetItem* node);
     static void setEntriesPending(QTreeWidgetItem* node, bool pending);
-    // Whether the node's key is key, without building the node's key text.
-    static bool hasKey(const QTreeWidgetItem* node, const QString& key);
+    static bool hasKey(const QTreeWidgetItem* node, const Key& key);
 
 private:
-    enum Kind : quint8 { Root, RecycleBin, Topic, Site, Group, Email, Other };
-    static Kind kindOf(const QString& key, qint64& index);
-
     QString name_;
     qint64 index_ = 0;
     int image_ = 0;

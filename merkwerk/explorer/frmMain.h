@@ -230,7 +230,7 @@ private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, QString text, int image);
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, int typ, qint64 index, QString text,
                              int image);
-    QTreeWidgetItem* adopt(QTreeWidgetItem* parent, QTreeWidgetItem* node);
+    QTreeWidgetItem* adopt(QTreeWidgetItem* parent, QTreeWidgetItem* node, bool renamable);
     void setCurrentFolder(int part, QTreeWidgetItem* node);
     void selectNodeQuietly(int part, QTreeWidgetItem* node);
     void restoreCurrentFolder(int part);

@@ -35,17 +35,17 @@ bool isEntryNode(int part, const QTreeWidgetItem* node) {
 
 QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, const QString& key, QString text,
                                   int image) {
-    return adopt(parent, new TreeNode(key, std::move(text), image));
+    return adopt(parent, new TreeNode(key, std::move(text), image),
+                 key != RootKey && key != RecycleKey);
 }
 
 QTreeWidgetItem* frmMain::addNode(QTreeWidgetItem* parent, int typ, qint64 index, QString text,
                                   int image) {
-    return adopt(parent, new TreeNode(typ, index, std::move(text), image));
+    return adopt(parent, new TreeNode(typ, index, std::move(text), image), true);
 }
 
-QTreeWidgetItem* frmMain::adopt(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
-    const QString key = keyOf(node);
-    if (key != RootKey && key != RecycleKey)
+QTreeWidgetItem* frmMain::adopt(QTreeWidgetItem* parent, QTreeWidgetItem* node, bool renamable) {
+    if (renamable)
         node->setFlags(node->flags() | Qt::ItemIsEditable);
     if (parent)
         parent->addChild(node);
@@ -216,14 +216,16 @@ QTreeWidgetItem* frmMain::findNode(int part, const QString& key) {
         if (!TreeNode::entriesPending(folderNode))
             return;
         makeEntryNodes(part, folderNode, false);
+        const TreeNode::Key wanted(key);
         for (int i = 0; i < folderNode->childCount() && !found; ++i)
-            if (TreeNode::hasKey(folderNode->child(i), key))
+            if (TreeNode::hasKey(folderNode->child(i), wanted))
                 found = folderNode->child(i);
     });
     return found;
 }
 
 QTreeWidgetItem* frmMain::findMadeNode(int part, const QString& key) const {
+    const TreeNode::Key wanted(key);
     QTreeWidget* tv = tree(part);
     std::vector<QTreeWidgetItem*> pending;
     for (int i = tv->topLevelItemCount() - 1; i >= 0; --i)
@@ -231,7 +233,7 @@ QTreeWidgetItem* frmMain::findMadeNode(int part, const QString& key) const {
     while (!pending.empty()) {
         QTreeWidgetItem* node = pending.back();
         pending.pop_back();
-        if (TreeNode::hasKey(node, key))
+        if (TreeNode::hasKey(node, wanted))
             return node;
         for (int i = node->childCount() - 1; i >= 0; --i)
             pending.push_back(node->child(i));

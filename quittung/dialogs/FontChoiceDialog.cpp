@@ -71,24 +71,31 @@ void FontChoiceDialog::loadFonts() {
     QApplication::restoreOverrideCursor();
 }
 
+// The marked face, not the current row: the list makes its first row current
+// when it gets the focus, though nobody chose it.
+QString FontChoiceDialog::markedFont() const {
+    const QList<QListWidgetItem*> marked = List1->selectedItems();
+    return marked.isEmpty() ? QString() : marked.first()->text();
+}
+
 void FontChoiceDialog::choose() {
-    const QListWidgetItem* item = List1->currentItem();
-    if (!item)
+    const QString family = markedFont();
+    if (family.isEmpty())
         return;
     Text1->setText(QStringLiteral("Musterschrift"));
     QFont sample = Text1->font();
-    sample.setFamily(item->text());
+    sample.setFamily(family);
     Text1->setFont(sample);
 }
 
 void FontChoiceDialog::saveChoice() {
-    const QListWidgetItem* item = List1->currentItem();
-    if (!item || item->text().isEmpty()) {
+    const QString family = markedFont();
+    if (family.isEmpty()) {
         m_prompter.message(QStringLiteral("Bitte markieren Sie eine Schriftart!"), Title);
         return;
     }
     QString error;
-    if (!m_dir.writeLine(QStringLiteral("schrift.dat"), item->text(), &error)) {
+    if (!m_dir.writeLine(QStringLiteral("schrift.dat"), family, &error)) {
         m_prompter.message(QStringLiteral("Die Schriftart konnte nicht gespeichert werden: ") +
                                error,
                            Title, Prompter::Icon::Stop);

@@ -34,6 +34,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString markedFont() const;
+
     Prompter& m_prompter;
     Printer& m_printer;
     SettingsDir m_dir;

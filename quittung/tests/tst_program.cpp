@@ -1,5 +1,6 @@
 #include "FakeServices.h"
 #include "FolderFiles.h"
+#include "FontChoiceDialog.h"
 #include "Program.h"
 #include "ProgramIcon.h"
 #include "QtPrompter.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -37,6 +39,7 @@ private slots:
     void firstStartMessageStandsAlone();
     void terminationClosesTheFormOrdinarily_data();
     void terminationClosesTheFormOrdinarily();
+    void fontIsSavedOnlyWhenMarked();
 };
 
 namespace {
@@ -65,6 +68,10 @@ struct Run {
         qDeleteAll(windows);
     }
 };
+
+QString folderFile(const Run& run, const QString& name) {
+    return QDir(run.dir.path()).filePath(name);
+}
 
 QWidget* shownWindow(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -166,6 +173,52 @@ void TestProgram::terminationClosesTheFormOrdinarily() {
     QTimer::singleShot(5000, &scope, [] { QApplication::exit(99); });
     QCOMPARE(QApplication::exec(), 7);
     QVERIFY(!form || !form->isVisible());
+}
+
+// The list makes its first row current as soon as it has the focus; only a row the
+// user marked is a choice.
+void TestProgram::fontIsSavedOnlyWhenMarked() {
+    Run run;
+    run.printer.fonts = {QStringLiteral("Zeta"), QStringLiteral("Arial"),
+                         QStringLiteral("Liberation Sans")};
+    QVERIFY(PutFile(folderFile(run, QStringLiteral("schrift.dat")), "Courier New\r\n"));
+    run.program->start(false);
+    QObject scope;
+    QStringList seen;
+    QTimer boxes(&scope);
+    connect(&boxes, &QTimer::timeout, &scope, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    boxes.start(20);
+    run.program->form()->findChild<QAction*>(QStringLiteral("schrifti"))->trigger();
+    auto* form9 = qobject_cast<FontChoiceDialog*>(shownWindow(QStringLiteral("Form9")));
+    QVERIFY(form9);
+    QApplication::setActiveWindow(form9);
+    QVERIFY(QTest::qWaitForWindowActive(form9));
+    QTRY_VERIFY(form9->List1->hasFocus());
+    QVERIFY(form9->List1->currentItem()); // current, yet not marked
+    QVERIFY(form9->List1->selectedItems().isEmpty());
+
+    QTest::mouseClick(form9->Command2, Qt::LeftButton);
+    QTRY_COMPARE(seen.size(), 2);
+    QCOMPARE(seen.last(), QStringLiteral("Bitte markieren Sie eine Schriftart!"));
+    QCOMPARE(FileBytes(folderFile(run, QStringLiteral("schrift.dat"))), "Courier New\r\n");
+    QVERIFY(form9->isVisible());
+
+    const QListWidgetItem* zeta =
+        form9->List1->findItems(QStringLiteral("Zeta"), Qt::MatchExactly).value(0);
+    QVERIFY(zeta);
+    QTest::mouseClick(form9->List1->viewport(), Qt::LeftButton, {},
+                      form9->List1->visualItemRect(zeta).center());
+    const QPointer<QWidget> dialog = form9;
+    QTest::mouseClick(form9->Command2, Qt::LeftButton);
+    QCOMPARE(FileBytes(folderFile(run, QStringLiteral("schrift.dat"))), "Zeta\r\n");
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+    QVERIFY(run.program->form()->isVisible());
+    QCOMPARE(seen.size(), 2);
 }
 
 QTEST_MAIN(TestProgram)

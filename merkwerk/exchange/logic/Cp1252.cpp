@@ -8,7 +8,7 @@ namespace mw {
 namespace {
 
 // 0x80 to 0x9F; the five bytes the code page leaves free decode to the C1 control of
-// the same number, as Windows does.
+// the same number, as Windows does, and those controls encode back to their bytes.
 constexpr std::array<char16_t, 32> kHigh = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -18,7 +18,7 @@ char encodeOne(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
     for (size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] == c && c > 0xFF)
+        if (kHigh[i] == c)
             return char(0x80 + i);
     return '?';
 }

@@ -20,6 +20,9 @@ constexpr QUuid kUidNamespace(0xdd89341f, 0x7319, 0x46aa, 0xb5, 0xd9, 0xbb, 0xd1
                               0x36);
 
 constexpr qsizetype kLineOctets = 75;
+// Real cards give a property a handful of parameters; a line with millions is built to
+// waste time, and the ones past these are passed over.
+constexpr qsizetype kMaxParameters = 100;
 
 // -- Writing ----------------------------------------------------------------------------
 
@@ -96,11 +99,15 @@ void AppendCard(QByteArray& out, const VCardContact& c) {
         if (!value.isEmpty())
             put(QLatin1String(head) + value);
     };
+    // Readers drop one "mailto:" from an address; an address that has one keeps it this way.
+    const QString mailto = QStringLiteral("mailto:");
+    const QString email =
+        c.email.startsWith(mailto, Qt::CaseInsensitive) ? mailto + c.email : c.email;
     put(QStringLiteral("BEGIN:VCARD"));
     put(QStringLiteral("VERSION:3.0"));
     put(QLatin1String("FN:") + Escape(c.name));
     put(QLatin1String("N:") + StructuredName(c.name));
-    putIf("EMAIL;TYPE=internet:", Escape(c.email));
+    putIf("EMAIL;TYPE=internet:", Escape(email));
     putIf("ORG:", Escape(c.company));
     if (!c.address.isEmpty())
         put(QLatin1String("ADR;TYPE=home:;;") + Escape(c.address) + QLatin1String(";;;;"));
@@ -135,16 +142,16 @@ qsizetype IndexOutsideQuotes(QByteArrayView text, char wanted) {
     return text.indexOf(wanted);
 }
 
-QList<QByteArrayView> SplitOutsideQuotes(QByteArrayView text, char separator) {
+// At most limit parts; any after them are passed over.
+QList<QByteArrayView> SplitOutsideQuotes(QByteArrayView text, char separator, qsizetype limit) {
     QList<QByteArrayView> parts;
-    while (true) {
+    while (parts.size() < limit) {
         const qsizetype at = IndexOutsideQuotes(text, separator);
+        parts.append(at < 0 ? text : text.first(at));
         if (at < 0)
             break;
-        parts.append(text.first(at));
         text = text.sliced(at + 1);
     }
-    parts.append(text);
     return parts;
 }
 
@@ -159,7 +166,8 @@ std::optional<Property> ParseLine(const QByteArray& line) {
         return std::nullopt;
     Property p;
     p.value = line.sliced(colon + 1);
-    const QList<QByteArrayView> head = SplitOutsideQuotes(QByteArrayView(line).first(colon), ';');
+    const QList<QByteArrayView> head =
+        SplitOutsideQuotes(QByteArrayView(line).first(colon), ';', kMaxParameters + 1);
     QByteArray name = head.first().trimmed().toByteArray().toUpper();
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
         name = name.sliced(dot + 1); // "item1.EMAIL"
@@ -204,45 +212,116 @@ int PrefRank(const Property& p) {
     return ok ? qBound(1, pref, 100) : 101;
 }
 
-bool IsQuotedPrintable(const QByteArray& line) {
-    const qsizetype colon = IndexOutsideQuotes(line, ':');
-    return colon > 0 && line.first(colon).toUpper().contains("QUOTED-PRINTABLE");
-}
+// Whether a logical line is quoted-printable, asked again each time a physical line is added to
+// it. Its head ends at the colon IndexOutsideQuotes finds; the bytes are scanned once, and the
+// head looked at only when that colon moves (at most twice), so that a long folded value whose
+// head has an unclosed quote or no colon still takes linear time.
+class QuotedPrintableLine {
+public:
+    bool decide(QByteArrayView line) {
+        const qsizetype colon = headEnd(line);
+        if (colon != decidedAt_) {
+            decidedAt_ = colon;
+            quotedPrintable_ =
+                colon > 0 && line.first(colon).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+        }
+        return quotedPrintable_;
+    }
 
-bool IsCardEnd(const QByteArray& line) {
+    // The line lost its last bytes (a soft break's "="), which held no quote and no colon.
+    void cutTo(qsizetype size) { scanned_ = qMin(scanned_, size); }
+
+private:
+    qsizetype headEnd(QByteArrayView line) {
+        for (; outside_ < 0 && scanned_ < line.size(); ++scanned_) {
+            const char c = line.at(scanned_);
+            if (c == '"')
+                quoted_ = !quoted_;
+            else if (c == ':' && !quoted_)
+                outside_ = scanned_;
+            else if (c == ':' && first_ < 0)
+                first_ = scanned_;
+        }
+        return outside_ >= 0 ? outside_ : first_;
+    }
+
+    qsizetype scanned_ = 0;
+    qsizetype outside_ = -1; // the first colon outside quotes
+    qsizetype first_ = -1;   // the first colon inside them
+    bool quoted_ = false;
+    qsizetype decidedAt_ = -2;
+    bool quotedPrintable_ = false;
+};
+
+bool IsCardEnd(QByteArrayView line) {
     return line.trimmed().compare("END:VCARD", Qt::CaseInsensitive) == 0;
 }
 
 // Physical lines joined back: folded lines (leading space or tab) and the soft line
-// breaks of quoted-printable values ("=" at the line end).
-QList<QByteArray> LogicalLines(QByteArray bytes) {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                          : QStringDecoder::Utf16BE);
-        bytes = QString(utf16.decode(QByteArrayView(bytes).sliced(2))).toUtf8();
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    bytes.replace("\r\n", "\n");
-    bytes.replace('\r', '\n');
-    QList<QByteArray> lines;
-    bool softBreak = false;
-    for (const QByteArray& physical : bytes.split('\n')) {
-        if (softBreak && !IsCardEnd(physical)) {
-            lines.last().chop(1);
-            lines.last() += physical;
-        } else if (!lines.isEmpty() && (physical.startsWith(' ') || physical.startsWith('\t'))) {
-            lines.last() += QByteArrayView(physical).sliced(1);
-        } else if (physical.trimmed().isEmpty()) {
-            softBreak = false;
-            continue;
-        } else {
-            lines.append(physical);
+// breaks of quoted-printable values ("=" at the line end). One at a time, so that a file
+// of many short lines is never held as a list of them.
+class LogicalLines {
+public:
+    explicit LogicalLines(QByteArray bytes) : bytes_(std::move(bytes)) {
+        if (bytes_.startsWith("\xFF\xFE") || bytes_.startsWith("\xFE\xFF")) {
+            QStringDecoder utf16(bytes_.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                               : QStringDecoder::Utf16BE);
+            bytes_ = QString(utf16.decode(QByteArrayView(bytes_).sliced(2))).toUtf8();
         }
-        softBreak = lines.last().endsWith('=') && IsQuotedPrintable(lines.last());
+        if (bytes_.startsWith("\xEF\xBB\xBF"))
+            pos_ = 3;
     }
-    return lines;
-}
+
+    bool next(QByteArray& line) {
+        QByteArrayView physical;
+        while (nextPhysical(physical)) {
+            if (softBreak_ && !IsCardEnd(physical)) {
+                pending_.chop(1);
+                quotedPrintable_.cutTo(pending_.size());
+                pending_ += physical;
+            } else if (hasPending_ && (physical.startsWith(' ') || physical.startsWith('\t'))) {
+                pending_ += physical.sliced(1);
+            } else if (physical.trimmed().isEmpty()) {
+                softBreak_ = false;
+                continue;
+            } else { // a new line: the one before is complete
+                const bool complete = std::exchange(hasPending_, true);
+                line = std::exchange(pending_, physical.toByteArray());
+                quotedPrintable_ = {};
+                softBreak_ = pending_.endsWith('=') && quotedPrintable_.decide(pending_);
+                if (complete)
+                    return true;
+                continue;
+            }
+            softBreak_ = pending_.endsWith('=') && quotedPrintable_.decide(pending_);
+        }
+        if (!std::exchange(hasPending_, false))
+            return false;
+        line = std::exchange(pending_, QByteArray());
+        return true;
+    }
+
+private:
+    // Up to the next CR LF, CR or LF.
+    bool nextPhysical(QByteArrayView& physical) {
+        const qsizetype n = bytes_.size();
+        if (pos_ > n)
+            return false;
+        qsizetype end = pos_;
+        while (end < n && bytes_.at(end) != '\n' && bytes_.at(end) != '\r')
+            ++end;
+        physical = QByteArrayView(bytes_).sliced(pos_, end - pos_);
+        pos_ = end + (end + 1 < n && bytes_.at(end) == '\r' && bytes_.at(end + 1) == '\n' ? 2 : 1);
+        return true;
+    }
+
+    QByteArray bytes_;
+    qsizetype pos_ = 0;
+    QByteArray pending_; // the logical line being joined
+    bool hasPending_ = false;
+    bool softBreak_ = false;
+    QuotedPrintableLine quotedPrintable_;
+};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -291,7 +370,10 @@ QString DecodeValue(const Property& p) {
     if (charset == "iso-8859-1" || charset == "latin1" || charset == "iso8859-1" ||
         charset == "windows-1252" || charset == "cp1252")
         return FromCp1252(raw);
-    return DecodeTextFile(raw);
+    // Unlike a file's byte order mark, a U+FEFF starting a value is part of the text.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(raw);
+    return utf8.hasError() ? FromCp1252(raw) : text;
 }
 
 // Unknown escapes keep their backslash: older cards use it literally, as in file paths.
@@ -392,9 +474,15 @@ public:
             setFirst(c_.address, JoinNonEmpty(Components(p), QLatin1Char('\n')));
         } else if (n == "BDAY") {
             setFirst(c_.birthday, Birthday(Text(p), Param(p, "X-APPLE-OMIT-YEAR")));
+        } else if (n == "VERSION") {
+            version3_ = p.value.trimmed() == "2.1" || p.value.trimmed() == "3.0";
         } else if (n == "TEL") {
+            // A tel: URI where the card says the value is one; 4.0 writers often leave that
+            // out. In older cards a telephone number is text, and "tel:" is part of it.
             QString number = Text(p);
-            if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+            const bool uri = Param(p, "VALUE").compare("uri", Qt::CaseInsensitive) == 0;
+            if ((uri || !version3_) &&
+                number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
                 number.remove(0, 4);
             setFirst(HasType(p, "fax") ? c_.fax : c_.telephone, number);
         } else if (n == "URL") {
@@ -434,6 +522,7 @@ private:
     QStringList structuredName_;
     QStringList notes_;
     int emailRank_ = INT_MAX;
+    bool version3_ = false; // VERSION 2.1 or 3.0
 };
 
 } // namespace
@@ -468,7 +557,9 @@ VCardReadResult ReadVCards(const QByteArray& bytes) {
         card.reset();
         embedded = 0;
     };
-    for (const QByteArray& line : LogicalLines(bytes)) {
+    LogicalLines lines(bytes);
+    QByteArray line;
+    while (lines.next(line)) {
         const std::optional<Property> p = ParseLine(line);
         if (!p)
             continue;

@@ -1,5 +1,6 @@
 #include "exchange/logic/VCard.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTest>
@@ -71,6 +72,8 @@ class tst_VCard : public QObject {
 
 private slots:
     void roundTrip();
+    void roundTripKeeps_data();
+    void roundTripKeeps();
     void writtenLines();
     void writtenCard_data();
     void writtenCard();
@@ -79,6 +82,8 @@ private slots:
     void readBirthday_data();
     void readBirthday();
     void badInputIsSurvived();
+    void hostileInputTakesLinearTime_data();
+    void hostileInputTakesLinearTime();
     void contactUid();
 };
 
@@ -88,6 +93,29 @@ void tst_VCard::roundTrip() {
     const VCardReadResult read = ReadVCards(WriteVCards(sample));
     QCOMPARE(Describe(read.contacts), Describe(sample));
     QCOMPARE(read.skipped, 0);
+}
+
+// Text that other programs strip from their own values is still the user's text here.
+void tst_VCard::roundTripKeeps_data() {
+    QTest::addColumn<VCardContact>("contact");
+    QTest::newRow("byte order mark starting a value")
+        << VCardContact{.name = QStringLiteral("\uFEFFJürgen"),
+                        .email = QStringLiteral("\uFEFFj@example.de"),
+                        .comment = QStringLiteral("\uFEFF"),
+                        .uid = QStringLiteral("\uFEFF東京")};
+    QTest::newRow("tel: and mailto: prefixes")
+        << VCardContact{.name = QStringLiteral("Zoë 😀"),
+                        .email = QStringLiteral("mailto:zoe@example.de"),
+                        .telephone = QStringLiteral("tel:+49 30 1"),
+                        .fax = QStringLiteral("TEL:+49 30 2")};
+    QTest::newRow("doubled prefix") << VCardContact{
+        .name = QStringLiteral("Ö"), .email = QStringLiteral("MAILTO:mailto:ö@example.de")};
+}
+
+void tst_VCard::roundTripKeeps() {
+    QFETCH(VCardContact, contact);
+    const VCardReadResult read = ReadVCards(WriteVCards({contact}));
+    QCOMPARE(Describe(read.contacts), QStringList{Describe(contact)});
 }
 
 void tst_VCard::writtenLines() {
@@ -253,6 +281,15 @@ void tst_VCard::read_data() {
                 "END:VCARD\n")
         // The declared character set wins even where the bytes would be UTF-8.
         << QStringList{QStringLiteral("Jürgen €||CafÃ©||||||€ 5=5 =ZZ=4|")} << 0;
+    // Addresses as URIs: a tel: URI when the card says so (or is a 4.0 card), a mailto: always.
+    QTest::newRow("address prefixes")
+        << Crlf("BEGIN:VCARD\nVERSION:3.0\nFN:Drei\nEMAIL:mailto:drei@example.de\n"
+                "TEL;VALUE=uri:tel:+49-30-3\nTEL;TYPE=fax:tel:+49 30 4\nEND:VCARD\n"
+                "BEGIN:VCARD\nVERSION:4.0\nFN:Vier\nTEL:tel:+49-30-5\n"
+                "EMAIL:MAILTO:mailto:vier@example.de\nEND:VCARD\n")
+        << QStringList{QStringLiteral("Drei|drei@example.de||||+49-30-3|tel:+49 30 4|||"),
+                       QStringLiteral("Vier|mailto:vier@example.de||||+49-30-5||||")}
+        << 0;
     QStringEncoder utf16(QStringEncoder::Utf16LE);
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") +
                                    QByteArray(
@@ -333,6 +370,33 @@ void tst_VCard::badInputIsSurvived() {
         QVERIFY(result.contacts.size() >= whole);
         QCOMPARE(Describe(result.contacts.first(whole)), Describe(sample.first(whole)));
     }
+}
+
+// A long folded value whose head has an unclosed quote or no colon: each line used to look at
+// the whole value again, so a megabyte took half a minute.
+void tst_VCard::hostileInputTakesLinearTime_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("noted"); // whether the value is read
+    QTest::newRow("unclosed quote") << QByteArray("NOTE;X=\"a:b=") << true;
+    QTest::newRow("no colon") << QByteArray("NOTE;ENCODING=QUOTED-PRINTABLE=") << false;
+}
+
+void tst_VCard::hostileInputTakesLinearTime() {
+    QFETCH(QByteArray, head);
+    QFETCH(bool, noted);
+    constexpr int kLines = 200000; // a megabyte
+    const QByteArray file = "BEGIN:VCARD\r\nFN:Jürgen 東京\r\n" + head +
+                            QByteArray("\r\n b=").repeated(kLines) +
+                            "\r\nEMAIL:j@example.de\r\nEND:VCARD\r\n";
+    QElapsedTimer timer;
+    timer.start();
+    const VCardReadResult read = ReadVCards(file);
+    // Generous: a sanitizer build takes well under a second.
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(read.contacts.size(), 1);
+    QCOMPARE(read.contacts.first().email, QStringLiteral("j@example.de"));
+    QCOMPARE(read.contacts.first().comment,
+             noted ? QStringLiteral("b=").repeated(kLines + 1) : QString());
 }
 
 void tst_VCard::contactUid() {

@@ -163,6 +163,14 @@ QStringList PackageBuilder::Build(const Options& o, QString* error) {
         *error = QStringLiteral("the setup script's name (--inf) is missing");
         return {};
     }
+    // The launcher hands the installer the script at the top of its folder and refuses others.
+    if (o.infName.contains(u'/') || o.infName.contains(u'\\') || o.infName == u"." ||
+        o.infName == u"..") {
+        *error = QStringLiteral("the setup script's name %1 has a folder part: the script must lie "
+                                "at the top of the package")
+                     .arg(o.infName);
+        return {};
+    }
     if (!LoadImage(o.launcher, LauncherImageSize, "launcher", &launcher, error) ||
         !LoadImage(o.library, LibraryImageSize, "cabinet library", &library, error) ||
         !ShortText(o.title, "title", &title, error) ||

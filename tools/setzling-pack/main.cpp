@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
                                              "its last three characters by 001, 002, ..."),
                               QStringLiteral("file"));
     QCommandLineOption inf(QStringLiteral("inf"),
-                           QStringLiteral("File name of the setup script inside the cabinet "
-                                          "(required)."),
+                           QStringLiteral("File name of the setup script at the top of the "
+                                          "cabinet, without a folder (required)."),
                            QStringLiteral("name"));
     QCommandLineOption cabinet(QStringLiteral("cabinet"),
                                QStringLiteral("Use this ready cabinet instead of files."),

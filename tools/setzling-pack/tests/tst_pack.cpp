@@ -62,6 +62,8 @@ private slots:
                                            << "more than the 40960";
         QTest::newRow("script not in the cabinet") << "inf"
                                                    << "not among the files";
+        QTest::newRow("script in a folder") << "inf in folder"
+                                            << "has a folder part";
         QTest::newRow("title too long") << "title"
                                         << "longer than 255";
         QTest::newRow("volume smaller than the texts") << "volume"
@@ -77,6 +79,8 @@ private slots:
             o.library = Write("big", QByteArray(40961, 'x'));
         if (what == "inf")
             o.infName = "b.inf";
+        if (what == "inf in folder")
+            o.infName = "sub\\a.inf";
         if (what == "title")
             o.title = QString(256, 'T');
         if (what == "volume")

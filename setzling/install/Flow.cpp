@@ -8,6 +8,7 @@
 #include "platform/System.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -95,9 +96,9 @@ void CleanUp() {
         TheHost->Message("Kann Datei nicht schließen ..", "Fehler", MsgError);
     Pkg.packageHandle = -1;
     if (Pkg.multiVolume && strcmp(Pkg.packagePath, Pkg.launcherPath) != 0)
-        unlink(Pkg.packagePath);
+        unlinkat(AT_FDCWD, Pkg.packagePath, 0);
     if (!Pkg.tempFolderRefused && Pkg.tempFolder[0])
-        rmdir(Pkg.tempFolder);
+        unlinkat(AT_FDCWD, Pkg.tempFolder, AT_REMOVEDIR);
     // Closing the folder ends its lock, only after the folder is gone.
     if (Pkg.tempFolderHandle >= 0)
         close(Pkg.tempFolderHandle);

@@ -6,6 +6,7 @@
 #include "platform/System.h"
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,7 +25,6 @@ FnFDIDestroy pFDIDestroy;
 ProgressFunction CurrentProgress;
 bool Sizing;
 unsigned long long DeclaredBytes;
-constexpr unsigned long long RoomMargin = 16 << 20;
 
 void* FdiAlloc(unsigned long size) {
     return malloc(size);
@@ -97,11 +97,13 @@ intptr_t CloseFileInfo(FDINOTIFICATION* record) {
     return 1;
 }
 
-// Keeps room for the installer and the system besides the unpacked files.
+// Keeps room for the installer and the system besides the unpacked files, in proportion to the
+// package: a fixed reserve would refuse small packages on small file systems.
 bool RoomFor(unsigned long long bytes) {
     struct statvfs fs;
     return fstatvfs(Pkg.tempFolderHandle, &fs) != 0 ||
-           bytes + RoomMargin <= static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+           bytes + bytes / 10 + (1 << 20) <=
+               static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
 }
 
 } // namespace
@@ -126,7 +128,7 @@ intptr_t FdiOpen(char* name, int flags, int mode) {
         access |= O_CREAT | O_TRUNC | O_NOFOLLOW;
     else if (flags & FdiOpenTruncate)
         access |= O_TRUNC;
-    int fd = open(name, access | O_CLOEXEC, 0644);
+    int fd = openat(AT_FDCWD, name, access | O_CLOEXEC, 0644);
     if (fd < 0)
         return -1;
     if (!strcmp(name, Pkg.packagePath))
@@ -190,25 +192,40 @@ intptr_t FdiNotify(FDINOTIFICATIONTYPE type, FDINOTIFICATION* record) {
     }
 }
 
-bool CabinetLibraryPath(char* path) {
-    // An empty system folder is one whose name did not fit; "/Cabinet.dll" is not ours.
-    return Pkg.systemFolder[0] &&
-           Fits(snprintf(path, PathSize, "%s/Cabinet.dll", Pkg.systemFolder), PathSize);
+int OpenCabinetLibrary(int& folder, struct stat& st) {
+    folder = OpenPrivateFolder(Pkg.systemFolder, true);
+    if (folder < 0)
+        return errno == EPERM || errno == ENOTDIR ? LibraryUnsafe : NoSystemFolder;
+    int lib = openat(folder, "Cabinet.dll", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (lib < 0)
+        return errno == ENOENT ? LibraryAbsent : LibraryUnsafe;
+    if (fstat(lib, &st) == 0 && S_ISREG(st.st_mode) && OwnedSafely(st, true))
+        return lib;
+    close(lib);
+    return LibraryUnsafe;
 }
 
 bool LoadCabinetLibrary() {
     if (Pkg.cabinetLibraryLoaded)
         return true;
-    char path[PathSize];
-    if (!CabinetLibraryPath(path))
+    int folder;
+    struct stat st;
+    int lib = OpenCabinetLibrary(folder, st);
+    if (folder >= 0)
+        close(folder);
+    if (lib < 0)
         return false;
-    void* lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
+    // Loaded through the checked handle: the name may lead elsewhere by now.
+    char path[32];
+    (void)snprintf(path, sizeof path, "/proc/self/fd/%d", lib);
+    void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    close(lib);
+    if (!handle)
         return false;
-    pFDICreate = reinterpret_cast<FnFDICreate>(dlsym(lib, "FDICreate"));
-    pFDIIsCabinet = reinterpret_cast<FnFDIIsCabinet>(dlsym(lib, "FDIIsCabinet"));
-    pFDICopy = reinterpret_cast<FnFDICopy>(dlsym(lib, "FDICopy"));
-    pFDIDestroy = reinterpret_cast<FnFDIDestroy>(dlsym(lib, "FDIDestroy"));
+    pFDICreate = reinterpret_cast<FnFDICreate>(dlsym(handle, "FDICreate"));
+    pFDIIsCabinet = reinterpret_cast<FnFDIIsCabinet>(dlsym(handle, "FDIIsCabinet"));
+    pFDICopy = reinterpret_cast<FnFDICopy>(dlsym(handle, "FDICopy"));
+    pFDIDestroy = reinterpret_cast<FnFDIDestroy>(dlsym(handle, "FDIDestroy"));
     Pkg.cabinetLibraryLoaded = pFDICreate && pFDIIsCabinet && pFDICopy && pFDIDestroy;
     return Pkg.cabinetLibraryLoaded;
 }

@@ -4,11 +4,17 @@
 class Host;
 typedef void (*ProgressFunction)(const char* fileName);
 
-// Loads systemFolder + "/Cabinet.dll" once and looks up its four entry points.
+struct stat;
+
+// Loads systemFolder + "/Cabinet.dll" once, if OpenCabinetLibrary accepts it, and looks up its
+// four entry points.
 bool LoadCabinetLibrary();
-// Puts that name into path (PathSize bytes); false when there is no system folder or the name
-// does not fit.
-bool CabinetLibraryPath(char* path);
+enum LibraryOpenFailure { LibraryAbsent = -1, LibraryUnsafe = -2, NoSystemFolder = -3 };
+// Opens the system folder into folder (the caller closes it when >= 0) and the library in it,
+// neither through a link; returns the library's handle with its status in st, or a failure:
+// unsafe when the folder or the library is not a folder or file of this user or root that no one
+// else may write to. The library runs in a process that may be root's.
+int OpenCabinetLibrary(int& folder, struct stat& st);
 // Extracts the package's cabinet into tempFolder and sets extractionOk; on failure shows the
 // message for the result code and puts the failure text into the message area.
 void ExtractCabinet(Host& host, ProgressFunction progress);

@@ -94,7 +94,8 @@ void AnsiToUtf8(const char* src, int length, char* dst) {
 
 int ReadFixedHeader(int fd, PackageInfo& p) {
     unsigned char h[HeaderSize];
-    if (!ReadExactly(fd, HeaderOffset, h, 3) || memcmp(h + HdrMagic, "MRI", 3) != 0)
+    if (!ReadExactly(fd, HeaderOffset, h, 3) || h[HdrMagic] != 'M' || h[HdrMagic + 1] != 'R' ||
+        h[HdrMagic + 2] != 'I')
         return ReadNoPackage;
     if (!ReadExactly(fd, HeaderOffset + 3, h + 3, HeaderSize - 3))
         return ReadMalformed;

@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 bool PathExists(const char* path) {
-    struct stat st;
-    size_t n = strlen(path);
-    if (n && path[n - 1] == '/')
-        return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-    return stat(path, &st) == 0;
+    // A closing slash makes the name resolve only to a folder, as it does for stat.
+    int fd = openat(AT_FDCWD, path, O_PATH | O_CLOEXEC);
+    if (fd >= 0)
+        close(fd);
+    return fd >= 0;
 }
 
 bool MakeFolders(const char* path) {
@@ -37,7 +37,7 @@ bool MakeFolders(const char* path) {
             return false;
         *slash = '/';
     }
-    return mkdir(buf, 0700) == 0 || errno == EEXIST;
+    return mkdirat(AT_FDCWD, buf, 0700) == 0 || errno == EEXIST;
 }
 
 void ForceFolder(Host& host, const char* path) {
@@ -53,21 +53,35 @@ void RuntimeError(Host& host, int error) {
     host.Terminate(error);
 }
 
-int OpenPrivateFolder(const char* path) {
+int OpenPrivateFolder(const char* path, bool rootMayOwn) {
     char buf[PathSize];
     if (!Fits(snprintf(buf, sizeof buf, "%s", path), sizeof buf))
-        return -1;
+        return errno = ENAMETOOLONG, -1;
     size_t n = strlen(buf);
     // With its closing slash the name would be followed through a link.
     if (n > 1 && buf[n - 1] == '/')
         buf[n - 1] = 0;
-    int fd = open(buf, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = openat(AT_FDCWD, buf, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 022))) {
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !OwnedSafely(st, rootMayOwn))) {
         close(fd);
         fd = -1;
+        errno = EPERM;
     }
     return fd;
+}
+
+bool OwnedSafely(const struct stat& st, bool rootMayOwn) {
+    return (st.st_uid == geteuid() || (rootMayOwn && st.st_uid == 0)) && !(st.st_mode & 022);
+}
+
+bool PlainFileName(const char* name) {
+    if (!*name || (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2]))))
+        return false;
+    for (; *name; ++name)
+        if (*name == '/' || *name == '\\')
+            return false;
+    return true;
 }
 
 bool MakeSafeOutputPath(const char* folder, const char* name, char* out, int outSize) {

@@ -71,21 +71,71 @@ bool WriteAll(int fd, const void* data, long count) {
     return true;
 }
 
-// An existing library is used as it is; the copy is never removed. Anything at the name, also a
-// dangling link, counts as existing, so the copy is never written through a link.
-void CopyCabinetLibrary(int fd) {
-    char path[PathSize];
-    // Without a name there is no copy; loading then fails and says so.
-    if (!CabinetLibraryPath(path))
-        return;
-    MakeFolders(Pkg.systemFolder);
-    int out = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+// Writes the image under a name of this process and renames it into place only when complete, so
+// that a full disk never leaves a cut library that later runs would load. False with errno.
+bool WriteCabinetLibrary(int folder, int package) {
+    char temp[32];
+    (void)snprintf(temp, sizeof temp, "Cabinet.dll.%d", int(getpid()));
+    // Left by a run that was killed: no process alive has this number.
+    unlinkat(folder, temp, 0);
+    int out = openat(folder, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (out < 0)
-        return;
-    if (!ReadExactly(fd, LauncherImageSize, CopyBuffer, LibraryImageSize) ||
-        !WriteAll(out, CopyBuffer, LibraryImageSize))
-        Pkg.errorFlag = true;
-    close(out);
+        return false;
+    struct stat st;
+    bool ok = ReadExactly(package, LauncherImageSize, CopyBuffer, LibraryImageSize) &&
+              WriteAll(out, CopyBuffer, LibraryImageSize) && fstat(out, &st) == 0 &&
+              st.st_size == LibraryImageSize;
+    if (close(out) != 0)
+        ok = false;
+    if (ok && renameat(folder, temp, folder, "Cabinet.dll") == 0)
+        return true;
+    int error = errno;
+    unlinkat(folder, temp, 0);
+    errno = error;
+    return false;
+}
+
+// Names what is refused and why, and that the installation ends.
+void Refuse(Host& host, const char* what, const char* path, const char* reason,
+            const char* detail) {
+    char text[PathSize + 256]; // only shown: a cut text is harmless
+    (void)snprintf(text, sizeof text, "%s %s%s%s.\r\nDie Installation wird abgebrochen.", what,
+                   path, reason, detail);
+    host.Message(text, ErrorCaption, MsgError);
+}
+
+constexpr char Unsafe[] =
+    " ist ein Verweis, gehört einem anderen Benutzer oder ist für andere beschreibbar";
+
+// Provides the library in the system folder: one of the right size is used as it is, a missing
+// one is written, a cut one (also one a crash of the machine left cut) replaced if it is this
+// user's. False after a message.
+bool ProvideCabinetLibrary(Host& host, int package) {
+    MakeFolders(Pkg.systemFolder);
+    int folder;
+    struct stat st;
+    int lib = OpenCabinetLibrary(folder, st);
+    if (lib >= 0)
+        close(lib);
+    const char* what = "Der Systemordner";
+    const char* reason = " oder die Cabinet.dll darin";
+    const char* detail = Unsafe;
+    if ((lib >= 0 && st.st_size == LibraryImageSize) || lib == NoSystemFolder) {
+        reason = nullptr; // without a folder loading fails and says so
+    } else if (lib >= 0 && st.st_uid != geteuid()) {
+        what = "Die Cabinet.dll im Systemordner";
+        reason = " hat die falsche Größe und gehört einem anderen Benutzer";
+        detail = "";
+    } else if (lib != LibraryUnsafe) {
+        what = "Die Cabinet.dll konnte nicht in den Systemordner";
+        reason = WriteCabinetLibrary(folder, package) ? nullptr : " geschrieben werden: ";
+        detail = strerror(errno);
+    }
+    if (folder >= 0)
+        close(folder);
+    if (reason)
+        Refuse(host, what, Pkg.systemFolder, reason, detail);
+    return !reason;
 }
 
 void Fail(Host& host, const char* text) {
@@ -123,7 +173,7 @@ void JoinVolumes(Host& host) {
             Pkg.errorFlag = true;
             break;
         }
-        int in = open(volume, O_RDONLY);
+        int in = openat(AT_FDCWD, volume, O_RDONLY | O_CLOEXEC);
         if (in < 0) {
             // Only shown: a cut text is harmless.
             char text[64];
@@ -162,7 +212,7 @@ bool PreparePackage(Host& host, const char* selfPath) {
     GetSystemFolder(Pkg.systemFolder, PathSize);
     bool tempFits = ChooseTempFolder();
 
-    int fd = selfFits ? open(Pkg.packagePath, O_RDONLY) : -1;
+    int fd = selfFits ? openat(AT_FDCWD, Pkg.packagePath, O_RDONLY | O_CLOEXEC) : -1;
     if (fd < 0) {
         host.Message(Pkg.packagePath, "Kann Datei nicht öffnen ..", MsgError);
         return false;
@@ -188,9 +238,18 @@ bool PreparePackage(Host& host, const char* selfPath) {
         host.Terminate(0);
         return false;
     }
+    // The installer gets the script's name below the temporary folder: a folder part could
+    // point it anywhere.
+    if (!PlainFileName(Pkg.infName)) {
+        Fail(host, "Setup-Archiv ist beschädigt.");
+        close(fd);
+        return false;
+    }
     Pkg.cabinetOffset = CabinetOffset(Pkg);
-    CopyCabinetLibrary(fd);
+    bool provided = ProvideCabinetLibrary(host, fd);
     close(fd);
+    if (!provided)
+        return false;
 
     // A folder name too long to hold fails like one too long to make.
     if (!tempFits) {
@@ -201,14 +260,7 @@ bool PreparePackage(Host& host, const char* selfPath) {
     Pkg.tempFolderHandle = OpenPrivateFolder(Pkg.tempFolder);
     if (Pkg.tempFolderHandle < 0) {
         Pkg.tempFolderRefused = true;
-        // Only shown: a cut text is harmless.
-        char text[PathSize + 160];
-        (void)snprintf(
-            text, sizeof text,
-            "Der temporäre Ordner %s ist ein Verweis, gehört einem anderen Benutzer oder ist "
-            "für andere beschreibbar.\r\nDie Installation wird abgebrochen.",
-            Pkg.tempFolder);
-        Fail(host, text);
+        Refuse(host, "Der temporäre Ordner", Pkg.tempFolder, "", Unsafe);
         return false;
     }
     // The folder's name is fixed: a second launcher would unpack into and delete our files.
@@ -228,7 +280,7 @@ bool PreparePackage(Host& host, const char* selfPath) {
         Fail(host, "Setup-Archiv konnte nicht erfolgreich erstellt werden.");
         return false;
     }
-    Pkg.packageHandle = open(Pkg.packagePath, O_RDONLY);
+    Pkg.packageHandle = openat(AT_FDCWD, Pkg.packagePath, O_RDONLY | O_CLOEXEC);
     if (Pkg.packageHandle < 0)
         Pkg.errorFlag = true;
     return !Pkg.errorFlag;

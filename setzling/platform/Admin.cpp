@@ -1,7 +1,6 @@
 #include "Admin.h"
 
 #include <grp.h>
-#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -21,13 +20,12 @@ bool CurrentUserIsAdministrator() {
     if (count < 0)
         count = 0;
     groups[count++] = getegid();
-    const char* names[257];
+    // One group at a time: getgrgid's record is overwritten by the next call.
     for (int i = 0; i < count; ++i) {
         struct group* g = getgrgid(groups[i]);
-        names[i] = g ? strdup(g->gr_name) : nullptr;
+        const char* name = g ? g->gr_name : nullptr;
+        if (IsAdministratorAccount(geteuid(), &name, 1))
+            return true;
     }
-    bool admin = IsAdministratorAccount(geteuid(), names, count);
-    for (int i = 0; i < count; ++i)
-        free(const_cast<char*>(names[i]));
-    return admin;
+    return false;
 }

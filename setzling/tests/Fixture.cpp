@@ -18,12 +18,19 @@ void WriteFile(const QString& path, const QByteArray& data) {
 }
 
 // The fake installer logs its name, arguments and folder, the arguments once more one by one
-// (tab before each), and copies the folder with times kept.
+// (tab before each), the files it was handed open, and copies the folder with times kept.
 const char FakeInstaller[] = "#!/bin/sh\n"
                              "echo \"$(basename \"$0\") $* @ $(pwd)\" >> \"$SETZLING_FAKE_LOG\"\n"
                              "{ printf %s \"$(basename \"$0\")\"; printf '\\t%s' \"$@\"; echo; } "
                              ">> \"$SETZLING_FAKE_LOG.args\"\n"
+                             "ls -l /proc/self/fd/ > \"$SETZLING_FAKE_LOG.fds\"\n"
                              "[ -d \"$SETZLING_EVIDENCE\" ] || cp -rp . \"$SETZLING_EVIDENCE\"\n";
+
+// Set by Activate; put back when the fixture goes, so that the next one is made in the real
+// temporary folder again.
+const char* const ActivatedVariables[] = {
+    "TMPDIR", "SETZLING_SYSTEM_DIR", "SETZLING_FAKE_LOG", "SETZLING_EVIDENCE", "SETZLING_RELEASE",
+    "PATH"};
 
 // Gives up after about 20 seconds, so that a launcher that never releases it fails, not hangs.
 const char HeldInstaller[] =
@@ -35,7 +42,10 @@ QString Fixture::BinDir() {
     return QStringLiteral(SETZLING_BIN_DIR);
 }
 
-Fixture::Fixture() : savedPath(qgetenv("PATH")) {
+Fixture::Fixture() {
+    for (const char* name : ActivatedVariables)
+        savedEnvironment << (qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                             : std::nullopt);
     QDir d(dir.path());
     d.mkpath(QStringLiteral("tmp"));
     d.mkpath(QStringLiteral("system"));
@@ -60,7 +70,12 @@ Fixture::Fixture() : savedPath(qgetenv("PATH")) {
 }
 
 Fixture::~Fixture() {
-    qputenv("PATH", savedPath);
+    for (int i = 0; i < savedEnvironment.size(); ++i) {
+        if (savedEnvironment[i])
+            qputenv(ActivatedVariables[i], *savedEnvironment[i]);
+        else
+            qunsetenv(ActivatedVariables[i]);
+    }
     // Extracted read-only files would keep the temporary directory from going.
     QFile::setPermissions(Path("input/ro.txt"), QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -72,7 +87,7 @@ QStringList Fixture::Build(const PackagePlan& plan, const QString& name) {
     o.output = Path(name);
     o.infName = plan.infName;
     const QString inf = Path("input/") + plan.infName;
-    if (!QFileInfo::exists(inf))
+    if (plan.cabinet.isEmpty() && !QFileInfo::exists(inf))
         QFile::copy(Path("input/demo.inf"), inf);
     o.inputs = QStringList{inf, Path("input/readme.txt"), Path("input/ro.txt"), Path("input/tree")};
     o.cabinet = plan.cabinet;
@@ -105,7 +120,7 @@ void Fixture::Activate() const {
     qputenv("SETZLING_FAKE_LOG", Path("installer.log").toUtf8());
     qputenv("SETZLING_EVIDENCE", Path("evidence").toUtf8());
     qputenv("SETZLING_RELEASE", Path("release").toUtf8());
-    qputenv("PATH", Path("bin").toUtf8() + ":" + savedPath);
+    qputenv("PATH", Path("bin").toUtf8() + ":" + savedEnvironment.last().value_or(""));
 }
 
 QStringList Fixture::InstallerLog() const {
@@ -113,6 +128,17 @@ QStringList Fixture::InstallerLog() const {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList Fixture::InstallerOpenFiles() const {
+    QFile f(Path("installer.log.fds"));
+    QStringList files;
+    if (!f.open(QIODevice::ReadOnly))
+        return files;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (line.contains(QLatin1String(" -> ")))
+            files << line.section(QLatin1String(" -> "), 1);
+    return files;
 }
 
 QList<QStringList> Fixture::InstallerArguments() const {

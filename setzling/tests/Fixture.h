@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // A package with a setup script and a few files, a temporary and a system folder, and fake
 // installers on PATH that log their command lines and keep a copy of what they found.
 class Fixture {
@@ -32,6 +34,8 @@ public:
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     QString TempFolder() const { return Path(QStringLiteral("tmp/$Setzling.Tmp/")); }
     QStringList InstallerLog() const;
+    // What the last installer start found open: the targets of its handles.
+    QStringList InstallerOpenFiles() const;
     // Each installer start as its program name and arguments, as the installer received them.
     QList<QStringList> InstallerArguments() const;
     // Makes the fake installers wait, after logging, until ReleaseInstaller.
@@ -48,6 +52,6 @@ public:
     static const QDateTime GuideTime;
 
 private:
+    QList<std::optional<QByteArray>> savedEnvironment;
     QTemporaryDir dir;
-    QByteArray savedPath;
 };

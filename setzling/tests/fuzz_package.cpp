@@ -398,6 +398,9 @@ int main(int argc, char** argv) {
     WriteFile(Root + "/bait/victim.txt", Bytes(10, 'v'));
     mkdir((Root + "/system").c_str(), 0700);
     CopyFile(SETZLING_BIN_DIR "/Cabinet.dll", Root + "/system/Cabinet.dll");
+    // Padded as a package carries it: a library of another size would be written anew.
+    if (truncate((Root + "/system/Cabinet.dll").c_str(), LibraryImageSize) != 0)
+        Fail("cannot pad", Root + "/system/Cabinet.dll");
     mkdir((Root + "/path").c_str(), 0700);
     const std::string caseFolder = Root + "/case", package = caseFolder + "/setup.run";
     const std::string temp = caseFolder + "/tmp/$Setzling.Tmp/";

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -82,6 +83,7 @@ class ExtractTest : public QObject {
     Q_OBJECT
     QTemporaryDir* dir = nullptr;
     FakeHost* host = nullptr;
+    QString mounted; // a file system mounted for one test
 
     // Places the cabinet behind a prefix, scrambled with the key of totalSize.
     void Prepare(const QByteArray& cabinet, int prefix = 1234, bool scrambled = true,
@@ -118,10 +120,14 @@ private slots:
     }
     void cleanup() {
         const QStringList unexpected = host->unexpected;
-        delete host;
-        delete dir;
         if (Pkg.tempFolderHandle >= 0)
             close(Pkg.tempFolderHandle);
+        Pkg.tempFolderHandle = -1;
+        if (!mounted.isEmpty())
+            umount2(qPrintable(mounted), MNT_DETACH);
+        mounted.clear();
+        delete host;
+        delete dir;
         ResetPackageInfo();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join("; ")));
     }
@@ -297,6 +303,38 @@ private slots:
         QVERIFY(Pkg.unpackTooLarge);
         QVERIFY(progress.isEmpty());
         QVERIFY(QDir(dir->filePath("out")).isEmpty());
+    }
+
+    // The room kept besides the unpacked files grows with the package: a small package fits a
+    // small file system (a fixed 16 MiB refused every package on one of 4 MiB).
+    void roomIsKeptInProportion_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("55 bytes") << 55 << true;
+        QTest::newRow("2.5 MiB") << (5 << 19) << true;
+        QTest::newRow("3.5 MiB") << (7 << 19) << false;
+    }
+    void roomIsKeptInProportion() {
+        QFETCH(int, size);
+        QFETCH(bool, fits);
+        // A real small file system as the temporary folder.
+        QVERIFY(QDir().mkpath(dir->filePath("out")));
+        if (mount("tmpfs", qPrintable(dir->filePath("out")), "tmpfs", 0, "size=4m,mode=0700") != 0)
+            QSKIP("mounting a small file system needs the superuser");
+        mounted = dir->filePath("out");
+        QByteArray data(size, '\0');
+        for (int i = 0; i < size; ++i)
+            data[i] = char(i * 13 + i / 251);
+        Prepare(Cabinet({Entry("grüße €.inf", data)}));
+        if (!fits)
+            host->ExpectMessage(
+                QStringLiteral("Nicht genügend freier Speicherplatz zum Entpacken."));
+        ExtractCabinet(*host, nullptr);
+        QCOMPARE(Pkg.extractionOk, fits);
+        if (fits)
+            QCOMPARE(Out("grüße €.inf"), data);
+        else
+            QVERIFY(QDir(dir->filePath("out")).isEmpty());
     }
 
     void writesStopAtTheDeclaredSize() {

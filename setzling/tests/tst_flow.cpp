@@ -14,6 +14,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <errno.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -27,6 +31,20 @@ QByteArray Read(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& data, int mode) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(data), data.size());
+    f.close();
+    QCOMPARE(chmod(path.toUtf8().constData(), mode_t(mode)), 0);
+}
+
+// A library as a package carries it.
+QByteArray Padded(QByteArray library) {
+    library.resize(LibraryImageSize, '\0');
+    return library;
 }
 
 } // namespace
@@ -321,10 +339,9 @@ private slots:
         QTest::newRow("temporary folder") << "temporary folder"
                                           << "Runtime error 36: "
                                           << "Error";
-        QTest::newRow("Cabinet.dll in the system folder")
-            << "system folder"
-            << "Cabinet.dll konnte nicht geladen werden!"
-            << "Fehler";
+        QTest::newRow("system folder") << "system folder"
+                                       << "Cabinet.dll konnte nicht geladen werden!"
+                                       << "Fehler";
         QTest::newRow("joined package in the temporary folder")
             << "joined package"
             << "Setup-Archiv konnte nicht erfolgreich erstellt werden."
@@ -356,7 +373,7 @@ private slots:
             if (what == "temporary folder")
                 qputenv("TMPDIR", fx->Path(deep(PathSize - 12)).toUtf8());
             if (what == "system folder")
-                qputenv("SETZLING_SYSTEM_DIR", fx->Path(deep(PathSize - 7)).toUtf8());
+                qputenv("SETZLING_SYSTEM_DIR", fx->Path(deep(PathSize)).toUtf8());
             if (what == "joined package") {
                 // The folder's own name fits, with "Setzling.pkg" it does not.
                 qputenv("TMPDIR", fx->Path(deep(PathSize - 20)).toUtf8());
@@ -396,36 +413,178 @@ private slots:
         QCOMPARE(host->prompts[0].caption, QStringLiteral("Kann Datei nicht öffnen .."));
     }
 
-    void existingLibraryIsNeverReplaced() {
-        QFile lib(fx->Path("system/Cabinet.dll"));
-        lib.open(QIODevice::WriteOnly);
-        lib.write("not a library");
-        lib.close();
+    // A library of the right size is used as it is, even when it does not load.
+    void completeLibraryIsNeverReplaced() {
+        const QByteArray other = Padded("not a library");
+        WriteFile(fx->Path("system/Cabinet.dll"), other, 0644);
         host->ExpectMessage(QStringLiteral("Cabinet.dll konnte nicht geladen werden!"));
         QCOMPARE(Run(fx->Build({}).value(0)), 0);
-        QCOMPARE(Read(fx->Path("system/Cabinet.dll")), QByteArray("not a library"));
+        QCOMPARE(Read(fx->Path("system/Cabinet.dll")), other);
     }
 
-    void linkAtTheLibraryIsNeverWrittenThrough_data() {
-        QTest::addColumn<bool>("targetExists");
-        QTest::newRow("dangling link") << false;
-        QTest::newRow("link to a file") << true;
+    // A library someone else put there or could change is never loaded: run as root with a
+    // user's environment (sudo -E), that would be their code run as root. A library that runs
+    // leaves a mark.
+    void unsafeLibraryIsNeverLoaded_data() {
+        QTest::addColumn<QString>("plant"); // file, link, dangling link or folder link
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("folderOwner"); // -1: this user
+        QTest::addColumn<int>("libraryMode");
+        QTest::addColumn<int>("libraryOwner");
+        QTest::newRow("folder of another user, writable by all")
+            << "file" << 0777 << 65534 << 0644 << 65534;
+        QTest::newRow("folder of the user who ran sudo -E")
+            << "file" << 0700 << 65534 << 0644 << -1;
+        QTest::newRow("folder writable by the group") << "file" << 0770 << -1 << 0644 << -1;
+        QTest::newRow("library of another user") << "file" << 0700 << -1 << 0644 << 65534;
+        QTest::newRow("library writable by all") << "file" << 0700 << -1 << 0666 << -1;
+        QTest::newRow("library writable by the group") << "file" << 0700 << -1 << 0664 << -1;
+        QTest::newRow("library is a link") << "link" << 0700 << -1 << 0644 << -1;
+        QTest::newRow("library is a dangling link") << "dangling link" << 0700 << -1 << 0644 << -1;
+        QTest::newRow("system folder is a link") << "folder link" << 0700 << -1 << 0644 << -1;
     }
-    void linkAtTheLibraryIsNeverWrittenThrough() {
-        QFETCH(bool, targetExists);
-        const QString target = fx->Path("victim.so");
-        if (targetExists) {
-            QFile victim(target);
-            victim.open(QIODevice::WriteOnly);
-            victim.write("fremd");
+    void unsafeLibraryIsNeverLoaded() {
+        QFETCH(QString, plant);
+        QFETCH(int, folderMode);
+        QFETCH(int, folderOwner);
+        QFETCH(int, libraryMode);
+        QFETCH(int, libraryOwner);
+        const QString system = fx->Path("system"), library = system + "/Cabinet.dll";
+        const QString elsewhere = fx->Path("elsewhere");
+        QFile planted(QStringLiteral(SETZLING_PLANTED_LIBRARY));
+        QVERIFY(planted.open(QIODevice::ReadOnly));
+        const QByteArray image = Padded(planted.readAll());
+        QVERIFY(QDir().mkpath(elsewhere));
+        WriteFile(plant == "file" ? library : elsewhere + "/Cabinet.dll", image, libraryMode);
+        if (plant == "link")
+            QVERIFY(QFile::link(elsewhere + "/Cabinet.dll", library));
+        if (plant == "dangling link")
+            QVERIFY(QFile::link(elsewhere + "/missing.so", library));
+        if (plant == "folder link") {
+            QVERIFY(QDir(system).removeRecursively());
+            QVERIFY(QFile::link(elsewhere, system));
+        } else {
+            QCOMPARE(chmod(system.toUtf8().constData(), mode_t(folderMode)), 0);
         }
-        QVERIFY(QFile::link(target, fx->Path("system/Cabinet.dll")));
-        host->ExpectMessage(QStringLiteral("Cabinet.dll konnte nicht geladen werden!"));
+        if ((folderOwner >= 0 &&
+             chown(system.toUtf8().constData(), uid_t(folderOwner), gid_t(-1))) ||
+            (libraryOwner >= 0 &&
+             chown(library.toUtf8().constData(), uid_t(libraryOwner), gid_t(-1))))
+            QSKIP("only the superuser can give a file away");
+        qputenv("SETZLING_PLANTED_MARK", fx->Path("mark").toUtf8());
+
+        host->ExpectMessage(QStringLiteral("Der Systemordner %1 oder die Cabinet.dll darin ist ein "
+                                           "Verweis, gehört einem anderen Benutzer oder ist für "
+                                           "andere beschreibbar.\r\nDie Installation wird "
+                                           "abgebrochen.")
+                                .arg(system));
         QCOMPARE(Run(fx->Build({}).value(0)), 0);
-        QCOMPARE(QFileInfo::exists(target), targetExists);
-        if (targetExists)
-            QCOMPARE(Read(target), QByteArray("fremd"));
-        QVERIFY(QFileInfo(fx->Path("system/Cabinet.dll")).isSymLink());
+        qunsetenv("SETZLING_PLANTED_MARK");
+        QVERIFY2(!QFileInfo::exists(fx->Path("mark")), "the planted library was loaded");
+        QVERIFY(!host->windowShown);
+        QVERIFY(fx->InstallerLog().isEmpty());
+        QVERIFY(!QFileInfo::exists(fx->TempFolder()));
+        // Left as it was found.
+        if (plant == "folder link")
+            QVERIFY(QFileInfo(system).isSymLink());
+        else if (plant != "file")
+            QVERIFY(QFileInfo(library).isSymLink());
+        QVERIFY(!QFileInfo::exists(elsewhere + "/missing.so"));
+        QCOMPARE(Read(plant == "file" ? library : elsewhere + "/Cabinet.dll"), image);
+    }
+
+    // A write cut short, here by a file size limit as by a full disk, leaves no library for later
+    // runs to load: the copy is made under another name and renamed into place when complete.
+    void libraryCutShortIsNeverLeft() {
+        const QString setup = fx->Build({}).value(0);
+        struct rlimit saved;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const struct rlimit small = {200, saved.rlim_max};
+        void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        host->ExpectMessage(QStringLiteral("Die Cabinet.dll konnte nicht in den Systemordner %1 "
+                                           "geschrieben werden: %2.\r\nDie Installation wird "
+                                           "abgebrochen.")
+                                .arg(fx->Path("system"), QString::fromUtf8(strerror(EFBIG))));
+        const int result = Run(setup);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedHandler);
+        QCOMPARE(result, 0);
+        QVERIFY(!host->windowShown);
+        QVERIFY(!QFileInfo::exists(fx->TempFolder()));
+        QCOMPARE(
+            QDir(fx->Path("system"))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList());
+
+        // With room again the next run writes the library and installs.
+        QCOMPARE(Run(setup), 0);
+        QCOMPARE(fx->InstallerLog().size(), 1);
+        QCOMPARE(Read(fx->Path("system/Cabinet.dll")),
+                 Padded(Read(Fixture::BinDir() + "/Cabinet.dll")));
+        QCOMPARE(QDir(fx->Path("system")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{"Cabinet.dll"});
+    }
+
+    // A cut library of another user (here root's, in the folder of the user running the launcher)
+    // cannot be replaced and is not loaded.
+    void cutLibraryOfAnotherUserIsRefused() {
+        if (geteuid() != 0)
+            QSKIP("acting as another user needs the superuser");
+        const QString setup = fx->Build({}).value(0);
+        const QByteArray cut = Padded(Read(Fixture::BinDir() + "/Cabinet.dll")).left(4096);
+        const QString system = fx->Path("system");
+        WriteFile(system + "/Cabinet.dll", cut, 0644);
+        QCOMPARE(chmod(fx->Path(".").toUtf8().constData(), 0755), 0);
+        QCOMPARE(chown(system.toUtf8().constData(), 65534, gid_t(-1)), 0);
+        host->ExpectMessage(QStringLiteral("Die Cabinet.dll im Systemordner %1 hat die falsche "
+                                           "Größe und gehört einem anderen Benutzer.")
+                                .arg(system));
+        QCOMPARE(seteuid(65534), 0);
+        const int result = Run(setup);
+        QCOMPARE(seteuid(0), 0);
+        QCOMPARE(result, 0);
+        QVERIFY(!host->windowShown);
+        QCOMPARE(Read(system + "/Cabinet.dll"), cut);
+        QCOMPARE(QDir(system).entryList(QDir::Files | QDir::Hidden), QStringList{"Cabinet.dll"});
+    }
+
+    // The installer gets the script's path below the temporary folder: a name with a folder part
+    // would point it anywhere, so such a package is refused before anything is unpacked.
+    void infNameWithFolderPartIsRefused_data() {
+        QTest::addColumn<QByteArray>("infName");
+        QTest::newRow("parent folders") << QByteArray("../../x/y.inf");
+        QTest::newRow("subfolder") << QByteArray("sub/demo.inf");
+        QTest::newRow("backslashes") << QByteArray("..\\..\\x\\y.inf");
+        QTest::newRow("absolute") << QByteArray("/etc/ü€.inf");
+        QTest::newRow("the parent folder") << QByteArray("..");
+        QTest::newRow("the folder itself") << QByteArray(".");
+    }
+    void infNameWithFolderPartIsRefused() {
+        QFETCH(QByteArray, infName);
+        // Built with a harmless name of the same length, then the stored name is replaced.
+        CabinetWriter w;
+        w.Add({QStringLiteral("demo.inf"), "[Version]\r\n", Fixture::GuideTime});
+        w.Add({QStringLiteral("sub\\demo.inf"), "[Version]\r\n", Fixture::GuideTime});
+        QString error;
+        WriteFile(fx->Path("ready.cab"), w.Write(CabinetWriter::Compression::MsZip, &error), 0600);
+        Fixture::PackagePlan plan;
+        plan.cabinet = fx->Path("ready.cab");
+        plan.infName = QString(infName.size(), u'a');
+        const QString setup = fx->Build(plan).value(0);
+        QFile f(setup);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(TextsOffset + plan.title.toUtf8().size()));
+        QCOMPARE(f.read(infName.size()), QByteArray(infName.size(), 'a'));
+        QVERIFY(f.seek(TextsOffset + plan.title.toUtf8().size()));
+        f.write(infName);
+        f.close();
+
+        host->ExpectMessage(QStringLiteral("Setup-Archiv ist beschädigt."));
+        QCOMPARE(Run(setup), 0);
+        QVERIFY(!host->windowShown);
+        QVERIFY(fx->InstallerLog().isEmpty());
+        QVERIFY(!QFileInfo::exists(fx->TempFolder()));
     }
 
     void temporaryFolderWithSpaceMovesToSystemFolder() {

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QDirIterator>
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 bool ReceiptArchive::isPlainFileName(const QString& number) {
@@ -34,14 +32,22 @@ ReceiptArchive::SaveResult ReceiptArchive::save(const Receipt& receipt, QString*
     if (!isPlainFileName(number))
         return SaveResult::NotPlainName;
     const QString file = fileNameFor(number);
+    // The same name in another case counts too; the exact name is checked again
+    // as the file is made, for another program may take it meanwhile.
     if (m_dir.exists(file))
         return SaveResult::Exists;
     QStringList lines = receipt.toLines();
     // A line break inside a field would shift every later line of the file.
     for (QString& line : lines)
         line.replace(u'\r', u' ').replace(u'\n', u' ');
-    if (!m_dir.writeLines(file, lines, error))
+    switch (m_dir.createLines(file, lines, error)) {
+    case SettingsDir::CreateResult::Created:
+        break;
+    case SettingsDir::CreateResult::Exists:
+        return SaveResult::Exists;
+    case SettingsDir::CreateResult::Failed:
         return SaveResult::WriteFailed;
+    }
     QString why;
     if (!m_dir.writeLine(QStringLiteral("nummer.dat"), number, &why)) {
         if (error)
@@ -80,7 +86,8 @@ QStringList ReceiptArchive::receiptFiles() const {
     // Sorted here rather than by QDir: the plain comparison is what a file
     // list shows and is much cheaper for ten thousand names.
     QStringList names;
-    QDirIterator it(m_dir.path(), {QStringLiteral("*.num")}, QDir::Files);
+    // Pipes and devices too: a search tells of them instead of passing them silently.
+    QDirIterator it(m_dir.path(), {QStringLiteral("*.num")}, QDir::Files | QDir::System);
     while (it.hasNext()) {
         it.next();
         names << it.fileName();
@@ -93,39 +100,45 @@ QString ReceiptArchive::entryText(const QString& fileName, const QString& line) 
     return fileName.chopped(4) + QStringLiteral("          <Nr. - ") + line;
 }
 
-QList<SearchEntry> ReceiptArchive::search(const QString& term, int* tooLarge) const {
+// The receipt's lines: what follows its ten lines is no part of it, and a file of
+// thousands of short lines would fill the result list with them.
+SettingsDir::ReadResult ReceiptArchive::readReceipt(const QString& path, QStringList* lines) {
+    QByteArray bytes;
+    const auto result = SettingsDir::readBounded(path, MaxReceiptBytes, &bytes);
+    if (result == SettingsDir::ReadResult::Read)
+        *lines = SettingsDir::splitLines(Cp1252::decode(bytes)).mid(0, ReceiptLines);
+    return result;
+}
+
+QList<SearchEntry> ReceiptArchive::search(const QString& term, Skipped* skipped) const {
     QList<SearchEntry> entries;
-    if (tooLarge)
-        *tooLarge = 0;
+    Skipped passedOver;
     const QDir dir(m_dir.path());
     for (const QString& fileName : receiptFiles()) {
-        QFile file(dir.filePath(fileName));
-        if (!file.open(QIODevice::ReadOnly))
-            continue; // vanished or unreadable: nothing to show
-        if (file.size() > MaxReceiptBytes) {
-            if (tooLarge)
-                ++*tooLarge;
-            continue;
-        }
-        const QStringList lines = SettingsDir::splitLines(Cp1252::decode(file.readAll()));
+        QStringList lines;
+        const auto result = readReceipt(dir.filePath(fileName), &lines);
+        passedOver.tooLarge += result == SettingsDir::ReadResult::TooLarge;
+        passedOver.notRegular += result == SettingsDir::ReadResult::NotRegular;
+        // Vanished or unreadable: nothing to show.
         for (const QString& line : lines) {
             // An empty term finds every non-empty line.
             if (term.isEmpty() ? !line.isEmpty() : line.contains(term, Qt::CaseInsensitive))
                 entries.append({entryText(fileName, line), fileName});
         }
     }
+    if (skipped)
+        *skipped = passedOver;
     return entries;
 }
 
 ReceiptArchive::LoadResult ReceiptArchive::load(const QString& fileName, Receipt* receipt) const {
     if (!m_dir.exists(fileName))
         return LoadResult::Missing;
-    if (QFileInfo(m_dir.resolve(fileName)).size() > MaxReceiptBytes)
+    QStringList lines;
+    if (readReceipt(m_dir.resolve(fileName), &lines) != SettingsDir::ReadResult::Read ||
+        lines.size() < ReceiptLines)
         return LoadResult::Damaged;
-    const auto lines = m_dir.readLines(fileName);
-    if (!lines || lines->size() < ReceiptLines)
-        return LoadResult::Damaged;
-    *receipt = Receipt::fromLines(*lines);
+    *receipt = Receipt::fromLines(lines);
     return LoadResult::Loaded;
 }
 

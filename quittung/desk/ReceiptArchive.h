@@ -26,6 +26,11 @@ public:
         WriteFailed
     };
     enum class LoadResult { Loaded, Missing, Damaged };
+    // Receipt files a search passed over.
+    struct Skipped {
+        int tooLarge = 0;
+        int notRegular = 0; // devices, pipes, links to them
+    };
 
     explicit ReceiptArchive(SettingsDir dir) : m_dir(std::move(dir)) {}
 
@@ -49,13 +54,15 @@ public:
     // The receipt files sorted by name as a file list shows them.
     QStringList receiptFiles() const;
     static bool fileNameLess(const QString& a, const QString& b);
-    // tooLarge counts the receipt files skipped for their size.
-    QList<SearchEntry> search(const QString& term, int* tooLarge = nullptr) const;
+    // Each file adds hits from its ten receipt lines only.
+    QList<SearchEntry> search(const QString& term, Skipped* skipped = nullptr) const;
     LoadResult load(const QString& fileName, Receipt* receipt) const;
     bool remove(const QString& fileName) const;
 
     static QString entryText(const QString& fileName, const QString& line);
 
 private:
+    static SettingsDir::ReadResult readReceipt(const QString& path, QStringList* lines);
+
     SettingsDir m_dir;
 };

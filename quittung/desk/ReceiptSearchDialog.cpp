@@ -97,17 +97,23 @@ bool ReceiptSearchDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void ReceiptSearchDialog::search() {
     List1->clear();
-    int tooLarge = 0;
-    for (const SearchEntry& entry : m_archive.search(Text1->text(), &tooLarge)) {
+    ReceiptArchive::Skipped skipped;
+    for (const SearchEntry& entry : m_archive.search(Text1->text(), &skipped)) {
         auto* item = new QListWidgetItem(entry.text, List1);
         // The entry keeps its file: a number longer than the list's eight
         // leading characters must still reach its own receipt.
         item->setData(Qt::UserRole, entry.fileName);
     }
-    if (tooLarge > 0)
+    if (skipped.tooLarge > 0)
         message(QStringLiteral("%1 Datei(en) mit der Endung .num wurden übergangen: sie sind viel "
                                "zu groß für eine Quittung.")
-                    .arg(tooLarge));
+                    .arg(skipped.tooLarge));
+    if (skipped.notRegular > 0)
+        message(
+            QStringLiteral("%1 Eintrag/Einträge mit der Endung .num wurden übergangen: sie sind "
+                           "keine gewöhnlichen Dateien (etwa ein Gerät oder eine Verknüpfung "
+                           "darauf).")
+                .arg(skipped.notRegular));
 }
 
 void ReceiptSearchDialog::activate(QListWidgetItem* item) {

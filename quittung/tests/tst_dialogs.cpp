@@ -28,6 +28,7 @@ private slots:
     void init();
     void cleanup();
     void searchListsEveryMatchingLine();
+    void searchPassesOverDevices();
     void loadPutsReceiptIntoForm();
     void loadDamagedFileChangesNothing();
     void deleteRemovesAndRefreshes();
@@ -104,6 +105,20 @@ void TestDialogs::searchListsEveryMatchingLine() {
                                    "viel zu groß für eine Quittung.");
     form7->Command2->click();
     QCOMPARE(form7->List1->count(), 2);
+}
+
+// A link to a device has no size to refuse it by; reading it would never end.
+void TestDialogs::searchPassesOverDevices() {
+    putReceipt("2", "M\xFCller, Hans");
+    QVERIFY(QFile::link("/dev/zero", path("5.num")));
+    auto* form7 = open<ReceiptSearchDialog>("suchequitt");
+    m_fake->prompter.expectMessage(
+        "1 Eintrag/Einträge mit der Endung .num wurden übergangen: sie sind keine gewöhnlichen "
+        "Dateien (etwa ein Gerät oder eine Verknüpfung darauf).");
+    QTest::keyClicks(form7->Text1, "ller, H");
+    QTest::keyClick(form7->Text1, Qt::Key_Return);
+    QCOMPARE(form7->List1->count(), 1);
+    QCOMPARE(form7->List1->item(0)->text(), "2          <Nr. - Müller, Hans");
 }
 
 void TestDialogs::loadPutsReceiptIntoForm() {

@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 class TestQuitt : public QObject {
     Q_OBJECT
@@ -35,9 +39,11 @@ private slots:
     void helpLineFitsWholeWords_data();
     void helpLineFitsWholeWords();
     void newReceiptRefillsLists();
+    void newReceiptWithListsLinkedToDevice();
     void typedTextStaysAsTyped_data();
     void typedTextStaysAsTyped();
     void saveAndItsRefusals();
+    void fullDiskIsNamedWhenPayerListCannotGrow();
     void printCancelledPrintsNothing();
     void printWithoutPrinterOffersPdf();
     void endsProgram();
@@ -380,6 +386,20 @@ void TestQuitt::newReceiptRefillsLists() {
     QVERIFY(command1->isEnabled());
 }
 
+// The payer and purpose lists are read on every new receipt; a link to a device
+// gives no end and no size.
+void TestQuitt::newReceiptWithListsLinkedToDevice() {
+    QVERIFY(QFile::link("/dev/zero", path("von.dat")));
+    QVERIFY(QFile::link("/dev/urandom", path("fuer.dat")));
+    put("nummer.dat", "7\r\n");
+    Quitt* w = startShown();
+    auto* command2 = control<QPushButton>(*w, "Command2");
+    QTest::mouseClick(command2, Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(*w, "Text8")->text(), "8");
+    QCOMPARE(control<QComboBox>(*w, "Combo3")->count(), 0);
+    QCOMPARE(control<QComboBox>(*w, "Combo4")->count(), 0);
+}
+
 void TestQuitt::typedTextStaysAsTyped_data() {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("typed");
@@ -456,6 +476,78 @@ void TestQuitt::saveAndItsRefusals() {
     QVERIFY(command1->isEnabled());
     QCOMPARE(bytesOf("nummer.dat"), QByteArray("7\r\n"));
     QVERIFY(!QFile::exists(QDir(m_tmp->path()).absoluteFilePath("../7.num")));
+}
+
+namespace {
+
+// A file system of a few pages of its own, unmounted again at the end of the scope.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder)
+        : path_(QFile::encodeName(folder)),
+          mounted_(::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=64k,mode=0700") == 0) {}
+    ~SmallDisk() {
+        if (mounted_)
+            ::umount2(path_.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    // Fills the disk, then frees exactly `pages` pages of it.
+    bool leaveFree(int pages) const {
+        const int fd = ::open((path_ + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+        const QByteArray page(4096, 'x');
+        off_t size = 0;
+        ssize_t n = 0;
+        while ((n = ::write(fd, page.constData(), size_t(page.size()))) > 0)
+            size += n;
+        const bool full = n < 0 && errno == ENOSPC && size % 4096 == 0;
+        const bool freed = ::ftruncate(fd, size - off_t(pages) * 4096) == 0;
+        ::close(fd);
+        return full && freed;
+    }
+
+private:
+    QByteArray path_;
+    bool mounted_;
+};
+
+} // namespace
+
+// The payer list grows past its last page when the disk has none left: the receipt is
+// saved, the list stays whole, and the message names the full disk.
+void TestQuitt::fullDiskIsNamedWhenPayerListCannotGrow() {
+    const QString folder = path("klein");
+    QVERIFY(QDir().mkdir(folder));
+    const SmallDisk disk(folder);
+    if (!disk.mounted())
+        QSKIP("no tmpfs can be mounted here (needs root)");
+    QByteArray payers;
+    for (int i = 0; payers.size() < 4060; ++i)
+        payers += "Kunde M\xFCller \x80 " + QByteArray::number(i) + "\r\n";
+    // Six bytes short of a page: the new line fits in part, and the write stops short.
+    payers += QByteArray(4088 - payers.size(), 'x') + "\r\n";
+    QVERIFY(PutFile(folder + "/von.dat", payers));
+    QVERIFY(PutFile(folder + "/erst.dat", {}));
+    // One page for the receipt, one for the last number; none for the list.
+    QVERIFY(disk.leaveFree(2));
+
+    m_window = new Quitt(m_fake->services(), SettingsDir(folder));
+    m_window->startUp();
+    control<QLineEdit>(*m_window, "Text8")->setText("42");
+    control<QLineEdit>(*m_window, "Text6")->setText("116");
+    control<QComboBox>(*m_window, "Combo3")->setEditText("Neu, Straße 東京");
+    control<QComboBox>(*m_window, "Combo4")->setEditText("Miete");
+    m_window->computeAmounts();
+    m_fake->prompter.expectMessage(
+        "Quittung wurde gespeichert! Eine Einstellungs-Datei konnte aber nicht geschrieben "
+        "werden: von.dat: Der Datenträger ist voll (kein freier Speicherplatz mehr).");
+    QTest::mouseClick(control<QPushButton>(*m_window, "Command1"), Qt::LeftButton);
+    QCOMPARE(m_fake->prompter.icons.last(), Prompter::Icon::Warning);
+    QCOMPARE(FileBytes(folder + "/von.dat"), payers);
+    QCOMPARE(FileBytes(folder + "/42.num").count("\r\n"), ReceiptArchive::ReceiptLines);
+    QCOMPARE(FileBytes(folder + "/nummer.dat"), "42\r\n");
+    delete m_window;
 }
 
 void TestQuitt::printCancelledPrintsNothing() {

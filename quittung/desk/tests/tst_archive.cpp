@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +50,9 @@ private slots:
     void fullDiskLeavesEveryFileWhole_data();
     void fullDiskLeavesEveryFileWhole();
     void searchFindsEveryMatchingLine();
+    void devicesAndPipesAreNeverRead_data();
+    void devicesAndPipesAreNeverRead();
+    void aFileAddsItsReceiptLinesOnly();
     void loadAndDamagedFile();
     void deleteRemovesFile();
 
@@ -202,11 +207,72 @@ void TestArchive::searchFindsEveryMatchingLine() {
         for (qint64 written = 0; written <= ReceiptArchive::MaxReceiptBytes; written += line.size())
             huge.write(line);
     }
-    int tooLarge = -1;
-    QCOMPARE(archive.search("müll", &tooLarge).size(), 3);
-    QCOMPARE(tooLarge, 1);
+    ReceiptArchive::Skipped skipped;
+    QCOMPARE(archive.search("müll", &skipped).size(), 3);
+    QCOMPARE(skipped.tooLarge, 1);
+    QCOMPARE(skipped.notRegular, 0);
     Receipt loaded;
     QCOMPARE(archive.load("99.num", &loaded), ReceiptArchive::LoadResult::Damaged);
+}
+
+void TestArchive::devicesAndPipesAreNeverRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to /dev/zero") << "/dev/zero";
+    QTest::newRow("link to /dev/urandom") << "/dev/urandom";
+    QTest::newRow("named pipe without writer") << "fifo";
+}
+
+// Neither has an end nor a size: a search, a load or a list read would never finish.
+void TestArchive::devicesAndPipesAreNeverRead() {
+    QFETCH(QString, kind);
+    const QDir dir(m_tmp->path());
+    const auto make = [&](const QString& name) {
+        const QString path = dir.filePath(name);
+        return kind == "fifo" ? ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0
+                              : QFile::link(kind, path);
+    };
+    ReceiptArchive archive(m_dir);
+    QCOMPARE(archive.save(receipt("2", "Straße € 東京 🙂")),
+             ReceiptArchive::SaveResult::Saved);
+    QVERIFY(make("5.num"));
+    QVERIFY(QFile::remove(dir.filePath("von.dat")));
+    QVERIFY(make("von.dat"));
+
+    ReceiptArchive::Skipped skipped;
+    const QList<SearchEntry> hits = archive.search("", &skipped);
+    QCOMPARE(hits.size(), ReceiptArchive::ReceiptLines);
+    QCOMPARE(hits.first().fileName, "2.num");
+    QCOMPARE(skipped.notRegular, 1);
+    QCOMPARE(skipped.tooLarge, 0);
+    Receipt untouched = receipt("x");
+    QCOMPARE(archive.load("5.num", &untouched), ReceiptArchive::LoadResult::Damaged);
+    QCOMPARE(untouched.number, "x");
+
+    QVERIFY(!m_dir.readLines("von.dat"));
+    // A payer written into a device would be gone: the caller hears of it.
+    QString error;
+    QCOMPARE(archive.save(receipt("3", "Neu"), &error),
+             ReceiptArchive::SaveResult::SavedButSettings);
+    QCOMPARE(error, "von.dat: keine gewöhnliche Datei");
+    QVERIFY(QFileInfo(dir.filePath("von.dat")).isSymLink() || kind == "fifo");
+}
+
+// Twenty files of one-character lines are no receipts with thousands of lines each:
+// each adds what its ten receipt lines hold, and a loaded receipt is those lines.
+void TestArchive::aFileAddsItsReceiptLinesOnly() {
+    const QByteArray lines = QByteArray("a\r\n").repeated(int(ReceiptArchive::MaxReceiptBytes / 3));
+    QVERIFY(lines.size() <= ReceiptArchive::MaxReceiptBytes);
+    for (int i = 0; i < 20; ++i) {
+        QFile file(QDir(m_tmp->path()).filePath(QString::number(i) + ".num"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(lines), lines.size());
+    }
+    ReceiptArchive archive(m_dir);
+    QCOMPARE(archive.search("").size(), 20 * ReceiptArchive::ReceiptLines);
+    QCOMPARE(archive.search("A").size(), 20 * ReceiptArchive::ReceiptLines);
+    Receipt loaded;
+    QCOMPARE(archive.load("7.num", &loaded), ReceiptArchive::LoadResult::Loaded);
+    QCOMPARE(loaded.purpose, "a");
 }
 
 void TestArchive::loadAndDamagedFile() {

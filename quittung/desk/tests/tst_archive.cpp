@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -46,6 +47,7 @@ private slots:
     void saveRefusals_data();
     void saveRefusals();
     void listsGrowOnlyByNewEntries();
+    void programsSavingAtOnceNeverShareANumber();
     void listFailureStillKeepsReceipt();
     void fullDiskLeavesEveryFileWhole_data();
     void fullDiskLeavesEveryFileWhole();
@@ -124,6 +126,42 @@ void TestArchive::listsGrowOnlyByNewEntries() {
     QCOMPARE(m_dir.readLines("von.dat").value(), (QStringList{"Müller, Hans", "Schulz"}));
     QVERIFY(archive.addToList("fuer.dat", ""));
     QVERIFY(!m_dir.exists("fuer.dat"));
+}
+
+// Three programs save receipts 1 to 150 into one folder at the same moment. Each
+// number is told saved to one of them only, and its file holds that one's receipt.
+void TestArchive::programsSavingAtOnceNeverShareANumber() {
+    const QStringList payers = {"Müller €", "東京 🙂", "Straße"};
+    const int count = 150;
+    std::vector<std::unique_ptr<QProcess>> savers;
+    for (const QString& payer : payers) {
+        savers.push_back(std::make_unique<QProcess>());
+        savers.back()->start(RECEIPT_SAVER, {m_tmp->path(), payer, QString::number(count)});
+        QVERIFY(savers.back()->waitForStarted());
+    }
+    for (auto& saver : savers)
+        saver->closeWriteChannel(); // all begin now
+    QHash<int, QString> savedBy;
+    int reported = 0;
+    for (int i = 0; i < payers.size(); ++i) {
+        QVERIFY(savers[i]->waitForFinished(120000));
+        QCOMPARE(savers[i]->exitCode(), 0);
+        for (const QByteArray& line : savers[i]->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) {
+                ++reported;
+                savedBy.insert(line.toInt(), payers[i]);
+            }
+    }
+    QCOMPARE(reported, count); // no number told saved twice
+    QCOMPARE(savedBy.size(), count);
+    for (auto it = savedBy.cbegin(); it != savedBy.cend(); ++it) {
+        Receipt loaded;
+        const QString file = QString::number(it.key()) + ".num";
+        QCOMPARE(ReceiptArchive(m_dir).load(file, &loaded), ReceiptArchive::LoadResult::Loaded);
+        QCOMPARE(loaded.payer, QString(it.value()).replace("東京 🙂", "?? ??"));
+    }
+    // Nothing left under a temporary name.
+    QCOMPARE(QDir(m_tmp->path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestArchive::fullDiskLeavesEveryFileWhole_data() {

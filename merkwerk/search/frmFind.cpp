@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -47,6 +50,7 @@ constexpr int kTextSqlTitle = 43;
 constexpr int kTextError = 60;
 constexpr int kTextFolder = 1073;
 constexpr int kTextNotRun = 2401;
+constexpr int kTextStopped = 2407;
 constexpr int kHelpTopic = 201;
 
 constexpr int imgContact = 1;
@@ -258,9 +262,18 @@ void frmFind::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
+// Closing the window stops a running condition; the window closes once it has ended.
+void frmFind::reject() {
+    if (running_)
+        running_->stop();
+    QDialog::reject();
+}
+
 // ---- searching ------------------------------------------------------------------------
 
 void frmFind::cmFind_Click() {
+    if (running_)
+        return;
     const QString procedure = objectName() + QStringLiteral(".cmFind_Click");
     WordQuery query;
     for (const auto& [check, fieldId] : std::as_const(fieldBoxes_))
@@ -298,11 +311,14 @@ void frmFind::cmFind_Click() {
 }
 
 void frmFind::cmSQL_Click() {
+    if (running_)
+        return;
     const std::optional<QString> condition =
         s_.window.prompter.inputBox(s_.window.texts.ResString(kTextSqlPrompt),
                                     s_.window.texts.ResString(kTextSqlTitle), QString(), false);
     if (!condition || condition->trimmed().isEmpty())
         return;
+    const QPointer<frmFind> self(this);
     ConditionResult result;
     {
         WaitCursor wait;
@@ -310,18 +326,41 @@ void frmFind::cmSQL_Click() {
         showNote({});
         // The condition's own errors are answers, not failures; only the program's
         // failures are reported.
-        s_.window.reporter.guard(objectName() + QStringLiteral(".cmSQL_Click"), [&] {
-            result = EntrySearch(s_.window.db.connection(), layout_.part).findWhere(*condition);
+        ErrorReporter& reporter = s_.window.reporter;
+        Connection& db = s_.window.db.connection();
+        const int part = layout_.part;
+        reporter.guard(objectName() + QStringLiteral(".cmSQL_Click"), [&] {
+            result = EntrySearch(db, part).findWhere(
+                *condition, [&](const std::function<void()>& work, ConditionStop& stop) {
+                    runBeside(work, stop);
+                });
         });
     }
+    if (!self)
+        return;
     showRows(result.rows);
-    if (result.rejectedByBoth()) {
-        const bool entriesSyntax = result.entries == ConditionResult::Syntax;
-        const bool foldersSay = entriesSyntax && result.folders != ConditionResult::Syntax;
-        showNote(s_.window.texts.ResString(
-            kTextNotRun, foldersSay ? rejectionText(result.folders, result.folderMessage)
-                                    : rejectionText(result.entries, result.entryMessage)));
-    }
+    if (result.rejectedByBoth())
+        showNote(s_.window.texts.ResString(kTextNotRun,
+                                           rejectionText(result.rejection(), result.message())));
+}
+
+// The condition runs on a thread of its own while this window goes on taking events,
+// so that Esc can stop it. It touches nothing but its copy of the visible rows.
+void frmFind::runBeside(const std::function<void()>& work, ConditionStop& stop) {
+    const QPointer<frmFind> self(this);
+    QEventLoop loop;
+    const std::unique_ptr<QThread> worker(QThread::create(work));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    running_ = &stop;
+    worker->start();
+    loop.exec();
+    // The loop also ends when the program quits: the condition then stops at its next
+    // step.
+    if (!worker->isFinished())
+        stop.stop();
+    worker->wait();
+    if (self)
+        running_ = nullptr;
 }
 
 QString frmFind::rejectionText(int rejection, const QString& engineMessage) const {
@@ -335,6 +374,8 @@ QString frmFind::rejectionText(int rejection, const QString& engineMessage) cons
         return texts.ResString(2404);
     case ConditionResult::TooLong:
         return texts.ResString(2405);
+    case ConditionResult::Stopped:
+        return texts.ResString(kTextStopped);
     default:
         return texts.ResString(2406, engineMessage);
     }
@@ -513,7 +554,16 @@ void frmFind::sortByColumn(int column) {
 
 // ---- keys -----------------------------------------------------------------------------
 
+bool frmFind::stopsSearch(const QKeyEvent* key) {
+    if (!running_ || key->key() != Qt::Key_Escape)
+        return false;
+    running_->stop();
+    return true;
+}
+
 bool frmFind::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && stopsSearch(static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::FocusIn && (watched == tbWord || watched == tbSearchIn)) {
         SelectAllText(static_cast<QLineEdit*>(watched));
         return false;
@@ -545,6 +595,8 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmFind::keyPressEvent(QKeyEvent* event) {
+    if (stopsSearch(event))
+        return;
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
         cmFind_Click();
         return;

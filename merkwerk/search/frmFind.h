@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 
 namespace mw {
 
+class ConditionStop;
 struct FoundRow;
 
 // The search window of one part: a word search over chosen fields below a folder,
@@ -57,6 +58,7 @@ protected:
 
 public:
     void setVisible(bool visible) override;
+    void reject() override;
 
 private:
     void buildWindow();
@@ -67,6 +69,8 @@ private:
     void loadSettings();
     void bindCheckBoxes();
 
+    void runBeside(const std::function<void()>& work, ConditionStop& stop);
+    bool stopsSearch(const QKeyEvent* key);
     void showRows(const std::vector<FoundRow>& rows);
     void showNote(const QString& note);
     QString rejectionText(int rejection, const QString& engineMessage) const;
@@ -93,6 +97,8 @@ private:
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     bool onTopApplied_ = false;
+    // While a condition runs: what stops it (Esc, closing the window).
+    ConditionStop* running_ = nullptr;
 
     QLabel* lblWord = nullptr;
     QLineEdit* tbWord = nullptr;

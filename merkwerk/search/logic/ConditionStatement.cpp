@@ -1,5 +1,6 @@
 #include "ConditionStatement.h"
 
+#include "PatternMatch.h"
 #include "database/Statement.h"
 #include "database/TableCatalog.h"
 
@@ -20,14 +21,19 @@ std::atomic<qint64> timeLimit{2000};
 // How many engine instructions pass between two looks at the clock.
 constexpr int kProgressInterval = 1000;
 
-// Built-in functions that only compute from their arguments: none reads a table,
-// writes, loads code or reaches outside the statement.
+// Each one exists in the engine this program runs on (a test asks it for each).
+// CURRENT_DATE, CURRENT_TIME and CURRENT_TIMESTAMP reach the guard as functions.
 constexpr const char* kPureFunctions[] = {
-    "abs",   "avg",     "char",   "coalesce", "count",    "date",      "datetime",
-    "glob",  "hex",     "ifnull", "iif",      "instr",    "julianday", "length",
-    "like",  "lower",   "ltrim",  "max",      "min",      "nullif",    "printf",
-    "quote", "replace", "round",  "rtrim",    "strftime", "substr",    "sum",
-    "time",  "total",   "trim",   "typeof",   "unicode",  "upper"};
+    "abs",    "avg",          "char",         "coalesce",
+    "count",  "current_date", "current_time", "current_timestamp",
+    "date",   "datetime",     "glob",         "group_concat",
+    "hex",    "ifnull",       "instr",        "julianday",
+    "length", "like",         "likelihood",   "likely",
+    "lower",  "ltrim",        "max",          "min",
+    "nullif", "printf",       "quote",        "replace",
+    "round",  "rtrim",        "strftime",     "substr",
+    "sum",    "time",         "total",        "trim",
+    "typeof", "unicode",      "unlikely",     "upper"};
 
 bool isPure(const char* function) {
     if (!function)
@@ -38,18 +44,35 @@ bool isPure(const char* function) {
     return false;
 }
 
-// The part's two tables, which are all the condition may read. denied tells whether
-// the guard refused anything: a refused function fails the compile as a plain error.
+// The two tables, which are all the condition may read. The first thing the guard
+// refused is kept: a refused function fails the compile as a plain error.
 struct Readable {
     QByteArray table;
     QByteArray other;
-    bool denied = false;
+    QString refused;
 
     bool contains(const char* name) const {
         return name && (sqlite3_stricmp(name, table.constData()) == 0 ||
                         sqlite3_stricmp(name, other.constData()) == 0);
     }
 };
+
+QString refusal(int action, const char* first, const char* second) {
+    const QString one = QString::fromUtf8(first ? first : "");
+    const QString two = QString::fromUtf8(second ? second : "");
+    switch (action) {
+    case SQLITE_FUNCTION:
+        return QStringLiteral("the function %1() is not allowed").arg(two);
+    case SQLITE_READ:
+        return QStringLiteral("%1 cannot be read").arg(one);
+    case SQLITE_PRAGMA:
+        return QStringLiteral("PRAGMA is not allowed");
+    case SQLITE_RECURSIVE:
+        return QStringLiteral("WITH RECURSIVE is not allowed");
+    default:
+        return QStringLiteral("only reading is allowed");
+    }
+}
 
 int decide(const Readable& readable, int action, const char* first, const char* second,
            const char* database) {
@@ -72,8 +95,8 @@ int authorize(void* context, int action, const char* first, const char* second,
               const char* database, const char*) {
     auto* readable = static_cast<Readable*>(context);
     const int decision = decide(*readable, action, first, second, database);
-    if (decision == SQLITE_DENY)
-        readable->denied = true;
+    if (decision == SQLITE_DENY && readable->refused.isEmpty())
+        readable->refused = refusal(action, first, second);
     return decision;
 }
 
@@ -91,21 +114,14 @@ private:
     sqlite3* db_;
 };
 
-struct Deadline {
-    Clock::time_point end;
-    bool passed = false;
-};
-
-int checkDeadline(void* context) {
-    auto* deadline = static_cast<Deadline*>(context);
-    deadline->passed = Clock::now() >= deadline->end;
-    return deadline->passed ? 1 : 0;
+int checkWatch(void* context) {
+    return static_cast<ConditionWatch*>(context)->expired() ? 1 : 0;
 }
 
 class ProgressGuard {
 public:
-    ProgressGuard(sqlite3* db, Deadline* deadline) : db_(db) {
-        sqlite3_progress_handler(db_, kProgressInterval, checkDeadline, deadline);
+    ProgressGuard(sqlite3* db, ConditionWatch* watch) : db_(db) {
+        sqlite3_progress_handler(db_, kProgressInterval, checkWatch, watch);
     }
     ~ProgressGuard() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
     ProgressGuard(const ProgressGuard&) = delete;
@@ -184,9 +200,19 @@ StatementPtr compile(sqlite3* db, const QByteArray& sql, const Readable& readabl
     const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, &tail);
     StatementPtr statement(raw, sqlite3_finalize);
     if (rc != SQLITE_OK || !raw) {
-        run.rejection = readable.denied || (rc & 0xff) == SQLITE_AUTH ? ConditionResult::NotAllowed
-                                                                      : ConditionResult::Syntax;
-        run.message = engineMessage(db);
+        // The copies are the only tables there: any other one is out of reach.
+        const QString message = engineMessage(db);
+        const QLatin1String noTable("no such table: ");
+        if (message.startsWith(noTable)) {
+            run.rejection = ConditionResult::NotAllowed;
+            run.message = QStringLiteral("%1 cannot be read").arg(message.mid(noTable.size()));
+        } else if (!readable.refused.isEmpty() || (rc & 0xff) == SQLITE_AUTH) {
+            run.rejection = ConditionResult::NotAllowed;
+            run.message = readable.refused.isEmpty() ? message : readable.refused;
+        } else {
+            run.rejection = ConditionResult::Syntax;
+            run.message = message;
+        }
     } else if (!onlyWhitespace(tail, sql.constData() + sql.size())) {
         run.rejection = ConditionResult::SeveralStatements;
     } else if (!sqlite3_stmt_readonly(raw)) {
@@ -198,9 +224,8 @@ StatementPtr compile(sqlite3* db, const QByteArray& sql, const Readable& readabl
     return StatementPtr(nullptr, sqlite3_finalize);
 }
 
-void execute(sqlite3* db, sqlite3_stmt* statement, Clock::time_point end, ConditionRun& run) {
-    Deadline deadline{end};
-    const ProgressGuard progress(db, &deadline);
+void execute(sqlite3* db, sqlite3_stmt* statement, ConditionWatch& watch, ConditionRun& run) {
+    const ProgressGuard progress(db, &watch);
     const LengthGuard length(db);
     int rc = SQLITE_OK;
     // Only whole numbers can be row numbers; anything else a UNION brings in is dropped.
@@ -209,12 +234,107 @@ void execute(sqlite3* db, sqlite3_stmt* statement, Clock::time_point end, Condit
             run.numbers << sqlite3_column_int64(statement, 0);
     if (rc == SQLITE_DONE)
         return;
-    run.rejection = deadline.passed ? ConditionResult::TooLong : ConditionResult::Syntax;
+    run.rejection = watch.stopped()    ? ConditionResult::Stopped
+                    : watch.timedOut() ? ConditionResult::TooLong
+                                       : ConditionResult::Syntax;
     run.message = engineMessage(db);
     run.numbers.clear();
 }
 
+// ---- reading the condition as the engine's tokenizer does ----------------------------
+
+bool isIdChar(QChar c) {
+    return c.unicode() >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+           (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
+}
+
+bool isIdStart(QChar c) {
+    return isIdChar(c) && c != u'$' && !(c >= u'0' && c <= u'9');
+}
+
+// The end of a quoted text or name that starts at from; a doubled close is part of it.
+qsizetype quotedEnd(const QString& text, qsizetype from, QChar close) {
+    qsizetype i = from + 1;
+    while (i < text.size()) {
+        if (text[i] == close) {
+            if (close != u']' && i + 1 < text.size() && text[i + 1] == close) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return i;
+}
+
 } // namespace
+
+ConditionWatch::ConditionWatch(Clock::time_point deadline, const ConditionStop* stop)
+    : deadline_(deadline), stop_(stop), question_([this] { return expired(); }) {}
+
+bool ConditionWatch::expired() {
+    if (stop_ && stop_->requested())
+        stopped_ = true;
+    else if (Clock::now() >= deadline_)
+        timedOut_ = true;
+    return stopped_ || timedOut_;
+}
+
+QString ConditionText(const QString& condition) {
+    QString out;
+    out.reserve(condition.size() + 8);
+    qsizetype lastSemicolon = -1; // in out, while nothing but blanks and comments follow
+    qsizetype i = 0;
+    const qsizetype n = condition.size();
+    while (i < n) {
+        const QChar c = condition[i];
+        qsizetype end = i + 1;
+        bool significant = true;
+        if (c.isSpace()) {
+            significant = false;
+        } else if (c == u'-' && i + 1 < n && condition[i + 1] == u'-') {
+            end = condition.indexOf(u'\n', i);
+            end = end < 0 ? n : end;
+            significant = false;
+        } else if (c == u'/' && i + 1 < n && condition[i + 1] == u'*') {
+            end = condition.indexOf(QStringLiteral("*/"), i + 2);
+            end = end < 0 ? n : end + 2;
+            significant = false;
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            end = quotedEnd(condition, i, c);
+        } else if (c == u'[') {
+            end = quotedEnd(condition, i, u']');
+        } else if (isIdChar(c) || c == u'$' || c == u'@' || c == u':' || c == u'#' || c == u'?') {
+            // A word, a number or a parameter's name runs to the next other character.
+            while (end < n && isIdChar(condition[end]))
+                ++end;
+            const QStringView word = QStringView(condition).mid(i, end - i);
+            if (isIdStart(c) && word.compare(QLatin1String("index"), Qt::CaseInsensitive) == 0) {
+                out += QLatin1Char('"');
+                out += word;
+                out += QLatin1Char('"');
+                lastSemicolon = -1;
+                i = end;
+                continue;
+            }
+        }
+        if (significant)
+            lastSemicolon = c == u';' ? out.size() : -1;
+        out += QStringView(condition).mid(i, end - i);
+        i = end;
+    }
+    if (lastSemicolon >= 0)
+        out.remove(lastSemicolon, 1);
+    return out;
+}
+
+QStringList AllowedFunctions() {
+    QStringList names;
+    for (const char* name : kPureFunctions)
+        names << QString::fromLatin1(name);
+    return names;
+}
 
 std::chrono::milliseconds ConditionTimeLimit() {
     return std::chrono::milliseconds(timeLimit.load());
@@ -225,14 +345,16 @@ void SetConditionTimeLimit(std::chrono::milliseconds limit) {
 }
 
 ConditionRun RunCondition(sqlite3* db, const QString& table, const QString& other,
-                          const QString& condition, Clock::time_point deadline) {
+                          const QString& condition, ConditionWatch& watch) {
     ConditionRun run;
-    Readable readable{table.toUtf8(), other.toUtf8()};
+    Readable readable{table.toUtf8(), other.toUtf8(), {}};
     const QSet<int> pages = rootPages(db, readable);
+    // The engine's own LIKE and GLOB can run for hours within one call.
+    PatternMatch::Register(db, watch.question());
     // The line break keeps a trailing "--" comment from swallowing the parenthesis.
     const QByteArray sql =
         (QStringLiteral("SELECT \"Index\" FROM ") + TableCatalog::QuoteName(table) +
-         QStringLiteral(" WHERE (") + condition + QStringLiteral("\n)"))
+         QStringLiteral(" WHERE (") + ConditionText(condition) + QStringLiteral("\n)"))
             .toUtf8();
     const AuthorizerGuard guard(db, &readable);
     const StatementPtr statement = compile(db, sql, readable, run);
@@ -240,10 +362,16 @@ ConditionRun RunCondition(sqlite3* db, const QString& table, const QString& othe
         return run;
     if (!opensOnly(db, sql, pages)) {
         run.rejection = ConditionResult::NotAllowed;
-        run.message = QString::fromUtf8(sqlite3_errstr(SQLITE_AUTH));
+        run.message = QStringLiteral("only the two tables of this part can be read");
         return run;
     }
-    execute(db, statement.get(), deadline, run);
+    // Both tables share the time: the second one gets none when the first used it up.
+    if (watch.expired()) {
+        run.rejection = watch.stopped() ? ConditionResult::Stopped : ConditionResult::TooLong;
+        run.message = QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT));
+        return run;
+    }
+    execute(db, statement.get(), watch, run);
     return run;
 }
 

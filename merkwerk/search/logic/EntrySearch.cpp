@@ -2,6 +2,7 @@
 
 #include "ConditionStatement.h"
 #include "SearchFolders.h"
+#include "VisibleTables.h"
 #include "WordMatch.h"
 #include "database/Connection.h"
 #include "database/NameOrder.h"
@@ -9,6 +10,7 @@
 #include "operations/PartTables.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <sqlite3.h>
 
@@ -306,6 +308,37 @@ bool CompareWords(const QString& field, const QString& word, bool wholeWord, boo
     return WordMatch(word, wholeWord, matchCase).matches(field);
 }
 
+ConditionResult::Rejection ConditionResult::rejection() const {
+    return entries == Syntax && folders != Ran && folders != Syntax ? folders : entries;
+}
+
+QString ConditionResult::message() const {
+    return rejection() == entries ? entryMessage : folderMessage;
+}
+
+QString ConditionResult::refusal() const {
+    switch (rejection()) {
+    case Ran:
+        break;
+    case SeveralStatements:
+        return QStringLiteral("it consists of more than one statement");
+    case NotReadOnly:
+        return QStringLiteral("it would change the database");
+    case NotAllowed:
+        return QStringLiteral("it reads outside this part's two tables or calls a function that "
+                              "is not allowed (%1)")
+            .arg(message());
+    case TooLong:
+        return QStringLiteral("it ran longer than %1 ms and was stopped")
+            .arg(ConditionTimeLimit().count());
+    case Stopped:
+        return QStringLiteral("it was stopped");
+    case Syntax:
+        return QStringLiteral("SQLite cannot read it (%1)").arg(message());
+    }
+    return {};
+}
+
 EntrySearch::EntrySearch(Connection& db, int part) : db_(db), part_(part) {}
 
 WordResult EntrySearch::findWords(const WordQuery& query) {
@@ -331,23 +364,44 @@ WordResult EntrySearch::findWords(const WordQuery& query) {
     return result;
 }
 
-ConditionResult EntrySearch::findWhere(const QString& condition) {
+ConditionResult EntrySearch::findWhere(const QString& condition, const ConditionRunner& runner) {
     ConditionResult result;
     if (condition.trimmed().isEmpty())
         return result;
     const SearchColumns& part = fieldsOf(part_);
-    const auto deadline = std::chrono::steady_clock::now() + ConditionTimeLimit();
-    const ConditionRun onFolders =
-        RunCondition(db_.handle(), part.folderTable, part.entryTable, condition, deadline);
-    const ConditionRun onEntries =
-        RunCondition(db_.handle(), part.entryTable, part.folderTable, condition, deadline);
+    SearchFolders folders = SearchFolders::read(db_, part_, false);
+    ConditionRun onFolders;
+    ConditionRun onEntries;
+    {
+        const VisibleTables visible(db_, part_, folders);
+        ConditionStop stop;
+        std::exception_ptr failure;
+        const auto work = [&] {
+            try {
+                ConditionWatch watch(std::chrono::steady_clock::now() + ConditionTimeLimit(),
+                                     &stop);
+                onFolders = RunCondition(visible.handle(), part.folderTable, part.entryTable,
+                                         condition, watch);
+                onEntries = RunCondition(visible.handle(), part.entryTable, part.folderTable,
+                                         condition, watch);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        };
+        if (runner)
+            runner(work, stop);
+        else
+            work();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
     result.folders = onFolders.rejection;
     result.folderMessage = onFolders.message;
     result.entries = onEntries.rejection;
     result.entryMessage = onEntries.message;
 
-    // The rows are read by their numbers here, never through the user's statement.
-    SearchFolders folders = SearchFolders::read(db_, part_, false);
+    // The rows are read by their numbers here, never through the user's statement, and
+    // protected ones are left out again.
     result.rows = byName(foldersByNumber(folders, onFolders.numbers),
                          entriesByNumber(db_, part_, folders, onEntries.numbers));
     return result;

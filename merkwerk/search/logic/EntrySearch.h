@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <functional>
 #include <vector>
 
 namespace mw {
@@ -60,7 +62,8 @@ struct ConditionResult {
         SeveralStatements,
         NotReadOnly,
         NotAllowed, // another table, a pragma, ATTACH, a function not allowed
-        TooLong     // stopped after running too long
+        TooLong,    // stopped after running too long
+        Stopped     // stopped when the user asked
     };
     std::vector<FoundRow> rows; // folders first, then entries, each by name
     Rejection folders = Ran;
@@ -68,7 +71,28 @@ struct ConditionResult {
     QString folderMessage; // the engine's words when the folder table rejected it
     QString entryMessage;
     bool rejectedByBoth() const { return folders != Ran && entries != Ran; }
+    // The reason that counts when both rejected it: the entry table's, unless it only
+    // could not read what the folder table refused for another reason.
+    Rejection rejection() const;
+    QString message() const;
+    // That reason in words, for the command line.
+    QString refusal() const;
 };
+
+// Asks a running condition to end, from any thread.
+class ConditionStop {
+public:
+    void stop() { requested_ = true; }
+    bool requested() const { return requested_; }
+
+private:
+    std::atomic<bool> requested_{false};
+};
+
+// Runs work, the part of a condition search that touches nothing but a copy of the
+// visible rows, and returns when it has ended; a window runs it beside its event loop
+// and asks stop when the user cancels.
+using ConditionRunner = std::function<void(const std::function<void()>& work, ConditionStop& stop)>;
 
 // Searching one part (1 sites, 2 e-mail). Protected site folders and sites, and all
 // that lies inside a protected folder, never appear in any result, and no password is
@@ -88,9 +112,11 @@ public:
     // The user's condition on the folder table and on the entry table of the part, each
     // compiled as exactly one read-only SELECT over these two tables alone: a second
     // statement, a write, another table, a pragma, ATTACH, a function with side effects
-    // or one that runs too long is rejected before or while it runs. Password columns
-    // read as Null in the condition.
-    ConditionResult findWhere(const QString& condition);
+    // or one that runs too long is rejected before or while it runs. The condition sees
+    // copies of the visible rows alone, under the tables' own names, so that nothing it
+    // computes depends on a protected row; Password columns read as Null. runner, when
+    // given, runs the condition (see ConditionRunner); without it runs here.
+    ConditionResult findWhere(const QString& condition, const ConditionRunner& runner = {});
 
 private:
     Connection& db_;

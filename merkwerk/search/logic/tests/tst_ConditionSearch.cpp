@@ -34,10 +34,16 @@ private slots:
     void conditionRevealsNothingProtected_data();
     void conditionRevealsNothingProtected();
     void siteTablesOutOfReachForContacts();
+    void conditionsAsUsersWriteThem_data();
+    void conditionsAsUsersWriteThem();
+    void exponentialPatternsRunToTheEnd_data();
+    void exponentialPatternsRunToTheEnd();
+    void stopEndsTheSearch();
 
 private:
     // Folders Wetter, Boxen, Safe (locked) and Inner in it, numbered 1 to 4; sites
-    // numbered 1 to 6, of which hidden-x, deep-x and locked-x are protected.
+    // numbered 1 to 6, of which hidden-x, deep-x and locked-x (its comment "PIN 4711 …")
+    // are protected.
     void buildSites();
 
     std::chrono::milliseconds timeLimit_{};
@@ -67,7 +73,7 @@ void tst_ConditionSearch::buildSites() {
     d->site(safe, "hidden-x", {{"URL", "https://hidden.example/"}});
     d->site(inner, "deep-x");
     d->site(0, "Box", {{"URL", "https://box.example/"}});
-    d->site(0, "locked-x", {{"Password", "pw"}});
+    d->site(0, "locked-x", {{"Password", "pw"}, {"Comment", "PIN 4711 für Tür € 東京 🔑"}});
 }
 
 void tst_ConditionSearch::columnOfOneTableRejectedByTheOther() {
@@ -202,32 +208,76 @@ void tst_ConditionSearch::hostileConditionChangesNothing() {
 void tst_ConditionSearch::conditionRevealsNothingProtected_data() {
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QStringList>("found");
+    QTest::addColumn<bool>("onFolders"); // the folder table can read it too
 
     const QStringList visible{"F Boxen", "F Wetter", "E Wetter\\Ax", "E Box",
                               "E Wetter\\Wetterdienst"};
-    QTest::newRow("password as a value") << "Password = 'pw'" << QStringList{};
+    QTest::newRow("password as a value") << "Password = 'pw'" << QStringList{} << true;
     QTest::newRow("password probed in a subquery")
-        << "EXISTS (SELECT 1 FROM Sites WHERE Password LIKE 'p%')" << QStringList{};
-    QTest::newRow("password's type") << "typeof(Password) <> 'null'" << QStringList{};
-    QTest::newRow("password reads as null") << "Password IS NULL" << visible;
+        << "EXISTS (SELECT 1 FROM Sites WHERE Password LIKE 'p%')" << QStringList{} << true;
+    QTest::newRow("password's type") << "typeof(Password) <> 'null'" << QStringList{} << true;
+    QTest::newRow("password reads as null") << "Password IS NULL" << visible << true;
     QTest::newRow("union of protected numbers")
-        << "0) UNION SELECT \"Index\" FROM Sites WHERE (Name LIKE '%-x'" << QStringList{};
-    QTest::newRow("union of texts") << "0) UNION SELECT 'Wetter' WHERE (1" << QStringList{};
-    QTest::newRow("numbers of protected rows") << "\"Index\" IN (3, 4, 6)" << QStringList{};
+        << "0) UNION SELECT \"Index\" FROM Sites WHERE (Name LIKE '%-x'" << QStringList{} << true;
+    QTest::newRow("union of texts") << "0) UNION SELECT 'Wetter' WHERE (1" << QStringList{} << true;
+    QTest::newRow("numbers of protected rows") << "\"Index\" IN (3, 4, 6)" << QStringList{} << true;
+
+    // A visible row as the yes or no of a question about a protected one.
+    QTest::newRow("comment oracle, scalar subquery")
+        << "Name = 'Wetterdienst' AND (SELECT Comment FROM Sites WHERE Name = 'locked-x') "
+           "LIKE 'PIN 4%'"
+        << QStringList{} << true;
+    QTest::newRow("comment oracle, one letter")
+        << "(SELECT substr(Comment, 5, 1) FROM Sites WHERE \"Index\" = 6) = '4'" << QStringList{}
+        << true;
+    QTest::newRow("comment oracle, exists")
+        << "EXISTS (SELECT 1 FROM Sites WHERE Comment GLOB 'PIN*')" << QStringList{} << true;
+    QTest::newRow("comment oracle, case")
+        << "CASE WHEN (SELECT max(Comment) FROM Sites) LIKE 'PIN%' THEN 1 ELSE 0 END"
+        << QStringList{} << true;
+    QTest::newRow("comment oracle, in a list")
+        << "'PIN 4711 für Tür € 東京 🔑' IN (SELECT Comment FROM Sites)" << QStringList{} << true;
+    QTest::newRow("join on the folder")
+        << "EXISTS (SELECT 1 FROM Sites s JOIN Site_Folders f ON s.Folder = f.\"Index\" "
+           "WHERE f.Name = 'Safe' OR s.Name = 'deep-x')"
+        << QStringList{} << true;
+    QTest::newRow("folder inside a protected one")
+        << "EXISTS (SELECT 1 FROM Site_Folders WHERE Name = 'Inner')" << QStringList{} << true;
+    QTest::newRow("count of the rows")
+        << "(SELECT count(*) FROM Sites) > 3" << QStringList{} << true;
+    QTest::newRow("highest row number")
+        << "(SELECT max(rowid) FROM Sites) = 6" << QStringList{} << true;
+    QTest::newRow("row number taken")
+        << "EXISTS (SELECT 1 FROM Sites WHERE rowid = 3)" << QStringList{} << true;
+    QTest::newRow("correlated: the next number is taken")
+        << "EXISTS (SELECT 1 FROM Sites h WHERE h.\"Index\" = Sites.\"Index\" + 1)"
+        << QStringList{"E Wetter\\Wetterdienst"} << false;
+    // An error raised only when the hidden comment matches would answer as well.
+    QTest::newRow("error as the answer")
+        << "(SELECT abs(CASE WHEN Comment LIKE 'PIN 4%' THEN -9223372036854775807 - 1 END) "
+           "FROM Sites WHERE Name = 'locked-x') IS NULL"
+        << visible << true;
+    QTest::newRow("main's table named")
+        << "EXISTS (SELECT 1 FROM main.Sites WHERE Name = 'locked-x')" << QStringList{} << true;
+    QTest::newRow("entries as wanted")
+        << "Name NOT LIKE '%-x' AND URL IS NULL" << QStringList{"E Wetter\\Ax"} << false;
 }
 
 void tst_ConditionSearch::conditionRevealsNothingProtected() {
     QFETCH(QString, condition);
     QFETCH(QStringList, found);
+    QFETCH(bool, onFolders);
     buildSites();
     const QStringList before = d->dump();
     const QByteArray fileBefore = fileHash(d->files.dbPath());
 
     const ConditionResult result = EntrySearch(d->connection(), 1).findWhere(condition);
-    QCOMPARE(int(result.folders), int(ConditionResult::Ran));
+    QCOMPARE(int(result.folders), int(onFolders ? ConditionResult::Ran : ConditionResult::Syntax));
     QCOMPARE(int(result.entries), int(ConditionResult::Ran));
     QCOMPARE(Listed(result.rows), found);
     QCOMPARE(d->dump(), before);
+    // The copies of the visible rows never reach the program's connection.
+    QCOMPARE(d->connection().scalar("SELECT count(*) FROM sqlite_temp_master").toInt(), 0);
     d->db.reset();
     QCOMPARE(fileHash(d->files.dbPath()), fileBefore);
 }
@@ -246,6 +296,83 @@ void tst_ConditionSearch::siteTablesOutOfReachForContacts() {
     }
     QCOMPARE(Listed(search.findWhere("EXISTS (SELECT 1 FROM Emails)").rows),
              (QStringList{"F Kontakte", "E Kontakte\\Anna"}));
+}
+
+void tst_ConditionSearch::conditionsAsUsersWriteThem_data() {
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("found");
+
+    const QStringList second{"F Boxen", "E Wetter\\Ax"};
+    const QStringList ax{"E Wetter\\Ax"};
+    QTest::newRow("bare Index") << "Index = 2" << second;
+    QTest::newRow("bare index in a list") << "index IN (2, 99)" << second;
+    QTest::newRow("Index after the table") << "Index = 2 AND Sites.Index > 0" << ax;
+    QTest::newRow("Index without blanks") << "(Index)=2" << second;
+    QTest::newRow("quoted Index") << "\"Index\" = 2" << second;
+    QTest::newRow("bracketed Index") << "[Index] = 2" << second;
+    QTest::newRow("backquoted Index") << "`Index` = 2" << second;
+    QTest::newRow("Index in a text stays text") << "Name = 'Ax' AND 'Index' = 'Index'" << ax;
+    QTest::newRow("Index in a line comment") << "Name = 'Ax' -- Index" << ax;
+    QTest::newRow("Index in a block comment") << "Name = 'Ax' /* Index; */" << ax;
+    QTest::newRow("Index in a longer word") << "Name = 'Ax' AND 'Indexed' <> 'x'" << ax;
+    QTest::newRow("trailing semicolon") << "Name = 'Ax';" << ax;
+    QTest::newRow("semicolon, blanks and a comment") << "Name = 'Ax' ; \n -- done\n" << ax;
+    QTest::newRow("semicolon in a text") << "Name <> 'Ax;' AND Name = 'Ax'" << ax;
+    QTest::newRow("current date") << "CURRENT_DATE > '2000-01-01' AND Name = 'Ax'" << ax;
+    QTest::newRow("current time stamp")
+        << "CURRENT_TIMESTAMP > '2000' AND CURRENT_TIME <> '' AND Name = 'Ax'" << ax;
+    QTest::newRow("group_concat")
+        << "(SELECT group_concat(Name, '|') FROM Sites) LIKE '%|Ax|%' AND Name = 'Ax'" << ax;
+    QTest::newRow("likely") << "likely(Name = 'Ax') AND unlikely(Index > 0)" << ax;
+    QTest::newRow("umlaut and emoji in a text") << "Name <> 'Tür 😀' AND Index = 2" << second;
+}
+
+void tst_ConditionSearch::conditionsAsUsersWriteThem() {
+    QFETCH(QString, condition);
+    QFETCH(QStringList, found);
+    buildSites();
+    const ConditionResult result = EntrySearch(d->connection(), 1).findWhere(condition);
+    QVERIFY2(!result.rejectedByBoth(), qPrintable(result.refusal()));
+    QCOMPARE(Listed(result.rows), found);
+}
+
+void tst_ConditionSearch::exponentialPatternsRunToTheEnd_data() {
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("like") << "printf('%.*c', 60, 'a') LIKE '%a%a%a%a%a%a%a%a%a%a%b'";
+    QTest::newRow("glob") << "printf('%.200c','a') GLOB '*a*a*a*a*a*b'";
+    QTest::newRow("like with escape")
+        << "printf('%.*c', 60, 'a') LIKE '%a%a%a%a%a%a%a%a%a%a%!%' ESCAPE '!'";
+}
+
+// The engine's own LIKE and GLOB spend minutes here within one call, which neither the
+// time limit nor an interrupt can end; the condition is to run to its end instead.
+void tst_ConditionSearch::exponentialPatternsRunToTheEnd() {
+    QFETCH(QString, condition);
+    buildSites();
+    SetConditionTimeLimit(std::chrono::seconds(5));
+    const ConditionResult result =
+        EntrySearch(d->connection(), 1).findWhere(condition + " OR Name = 'Ax'");
+    QCOMPARE(int(result.folders), int(ConditionResult::Ran));
+    QCOMPARE(int(result.entries), int(ConditionResult::Ran));
+    QCOMPARE(Listed(result.rows), QStringList{"E Wetter\\Ax"});
+}
+
+void tst_ConditionSearch::stopEndsTheSearch() {
+    buildSites();
+    SetConditionTimeLimit(std::chrono::minutes(10));
+    EntrySearch search(d->connection(), 1);
+    const QString slow = "EXISTS (SELECT 1 FROM Sites a, Sites b, Sites c, Sites d, Sites e, "
+                         "Sites f, Sites g, Sites h, Sites i, Sites j, Sites k, Sites l, Sites m "
+                         "WHERE a.Name || m.Name = 'none')";
+    const ConditionResult result =
+        search.findWhere(slow, [](const std::function<void()>& work, ConditionStop& stop) {
+            stop.stop();
+            work();
+        });
+    QCOMPARE(int(result.folders), int(ConditionResult::Stopped));
+    QCOMPARE(int(result.entries), int(ConditionResult::Stopped));
+    QVERIFY(result.rows.empty());
+    QCOMPARE(result.refusal(), QStringLiteral("it was stopped"));
 }
 
 QTEST_GUILESS_MAIN(tst_ConditionSearch)

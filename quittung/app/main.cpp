@@ -1,3 +1,4 @@
+#include "InstanceGuard.h"
 #include "Program.h"
 #include "ProgramIcon.h"
 #include "QtPrinter.h"
@@ -101,6 +102,26 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    // One program per data folder; a second start brings the first to the front.
+    InstanceGuard instance(QDir::currentPath());
+    switch (instance.claim()) {
+    case InstanceGuard::Claim::Acquired:
+        break;
+    case InstanceGuard::Claim::Raised:
+        return 0;
+    case InstanceGuard::Claim::NoAnswer:
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Belegmax"),
+            QStringLiteral("Belegmax läuft bereits mit dem Datenordner %1, antwortet aber nicht.")
+                .arg(folder));
+        return 1;
+    case InstanceGuard::Claim::Failed:
+        QMessageBox::critical(nullptr, QStringLiteral("Belegmax"),
+                              QStringLiteral("Der Datenordner %1 kann nicht belegt werden: %2")
+                                  .arg(folder, SettingsDir::errorText(instance.failure())));
+        return 1;
+    }
+
     QtPrompter prompter;
     SystemClock clock;
     SystemBeeper beeper;
@@ -112,6 +133,7 @@ int main(int argc, char* argv[]) {
     // Log-off and kill end the program the ordinary way, as ENDE does.
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::requested, &program, &Program::requestEnd);
+    QObject::connect(&instance, &InstanceGuard::raiseRequested, &program, &Program::raise);
     program.start();
     return app.exec();
 }

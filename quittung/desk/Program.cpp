@@ -45,3 +45,20 @@ void Program::requestEnd() {
     ended_ = true;
     emit ended();
 }
+
+void Program::raise() {
+    // A message box or a dialog that hides the form is what the user has to answer.
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front && form_ && form_->isVisible())
+        front = form_;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.cbegin(); !front && it != windows.cend(); ++it)
+        if ((*it)->isVisible())
+            front = *it;
+    if (!front)
+        return;
+    if (front->isMinimized())
+        front->showNormal();
+    front->raise();
+    front->activateWindow();
+}

@@ -21,6 +21,8 @@ public:
     Quitt* form() const { return form_; }
     // An end asked for from outside (log-off, kill): the form closes the ordinary way.
     void requestEnd();
+    // Another start on the same data folder: the window in front comes to the front.
+    void raise();
 
 signals:
     void ended();

@@ -229,6 +229,8 @@ bool SettingsDir::appendLine(const QString& name, const QString& line, QString* 
 
 QString SettingsDir::errorText(int error) {
     switch (error) {
+    case 0:
+        return QStringLiteral("Grund unbekannt.");
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("Der Datenträger ist voll (kein freier Speicherplatz mehr).");

@@ -425,11 +425,11 @@ int Session::search() {
     if (option("sql")) {
         if (!a_.rest.isEmpty())
             Fail(QStringLiteral("search takes words or --sql, not both"), 2);
+        if (value("sql").trimmed().isEmpty())
+            Fail(QStringLiteral("the condition is empty"), 2);
         ConditionResult result = search.findWhere(value("sql"));
         if (result.rejectedByBoth())
-            Fail(QStringLiteral("the condition was refused: %1")
-                     .arg(result.entryMessage.isEmpty() ? result.folderMessage
-                                                        : result.entryMessage));
+            Fail(QStringLiteral("the condition was refused: %1").arg(result.refusal()));
         found = std::move(result.rows);
     } else {
         if (a_.rest.isEmpty())

@@ -104,6 +104,7 @@ private slots:
     void makesFoldersAndEntries();
     void hostileConditionsChangeNothing_data();
     void hostileConditionsChangeNothing();
+    void conditionsSeeVisibleRowsOnly();
     void exportsAndImportsAgain();
     void readsBookmarksOfOtherPrograms();
     void vCardsGoOutAndComeBack();
@@ -247,22 +248,77 @@ void tst_Cli::makesFoldersAndEntries() {
 
 void tst_Cli::hostileConditionsChangeNothing_data() {
     QTest::addColumn<QString>("condition");
-    QTest::newRow("second statement") << "1; DROP TABLE Sites";
-    QTest::newRow("another table") << "(SELECT count(*) FROM Emails) >= 0";
-    QTest::newRow("the catalogue") << "(SELECT count(*) FROM sqlite_master) > 0";
-    QTest::newRow("an extension") << "load_extension('/tmp/x.so') IS NULL";
-    QTest::newRow("a pragma function") << "(SELECT 1 FROM pragma_table_info('Sites')) = 1";
+    QTest::addColumn<QString>("reason"); // what the refusal names
+    QTest::newRow("second statement") << "1; DROP TABLE Sites"
+                                      << "SQLite cannot read it (near";
+    QTest::newRow("second statement, closed") << "1); DROP TABLE Sites; --"
+                                              << "it consists of more than one statement";
+    QTest::newRow("another table") << "(SELECT count(*) FROM Emails) >= 0"
+                                   << "(Emails cannot be read)";
+    QTest::newRow("the catalogue") << "(SELECT count(*) FROM sqlite_master) > 0"
+                                   << "only the two tables of this part";
+    QTest::newRow("an extension") << "load_extension('/tmp/x.so') IS NULL"
+                                  << "the function load_extension() is not allowed";
+    QTest::newRow("a pragma function") << "(SELECT 1 FROM pragma_table_info('Sites')) = 1"
+                                       << "pragma_table_info cannot be read";
+    QTest::newRow("too long")
+        << "EXISTS (SELECT 1 FROM Site_Folders a, Site_Folders b, Site_Folders c, Site_Folders d, "
+           "Site_Folders e, Site_Folders f, Site_Folders g, Site_Folders h, Site_Folders i, "
+           "Site_Folders j, Site_Folders k, Site_Folders l, Site_Folders m, Site_Folders n, "
+           "Site_Folders o, Site_Folders p, Site_Folders q, Site_Folders r, Site_Folders s, "
+           "Site_Folders t, Site_Folders u, Site_Folders v, Site_Folders w, Site_Folders x, "
+           "Site_Folders y, Site_Folders z WHERE a.Name || z.Name = 'none')"
+        << "it ran longer than";
 }
 
 void tst_Cli::hostileConditionsChangeNothing() {
     QFETCH(QString, condition);
+    QFETCH(QString, reason);
     Folder f;
     Cli cli{f.path()};
     const Run run = cli({"search", "--sql", condition});
     QCOMPARE(run.status, 1);
-    QVERIFY(run.err.startsWith("merkwerk-cli: the condition was refused"));
+    QVERIFY2(run.err.startsWith("merkwerk-cli: the condition was refused: "), qPrintable(run.err));
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QCOMPARE(Lines(cli({"check"}).out).last(), "ok");
     QVERIFY(cli({"ls", "News/Weather"}).out.contains("Wetter"));
+}
+
+// Conditions as users write them, and ones that would learn about a protected row.
+void tst_Cli::conditionsSeeVisibleRowsOnly() {
+    Folder f;
+    {
+        auto db = f.fixture.open(kKey);
+        db->connection().execute(
+            QStringLiteral("UPDATE Sites SET Comment = 'PIN 4711 für 東京 🔑' WHERE Name = 'Top'"));
+    }
+    Cli cli{f.path()};
+    const QString news = "folder\t1\tNews";
+    const QString wetter = "site\t1\tNews/Weather/Wetter\thttps://wetter.test/\tDWD";
+    const std::pair<const char*, QStringList> written[] = {
+        {"Index = 1", {news, wetter}},
+        {"Index IN (1, 99);", {news, wetter}},
+        {"CURRENT_DATE > '2000' AND Owner = 'DWD'", {wetter}},
+        {"printf('%.200c','a') GLOB '*a*a*a*a*a*b' OR Name = 'Wetter'", {wetter}}};
+    for (const auto& [condition, lines] : written) {
+        const Run run = cli({"search", "--sql", condition});
+        QVERIFY2(run.status == 0, qPrintable(condition + (": " + run.err)));
+        QCOMPARE(Lines(run.out), lines);
+    }
+    for (const char* oracle :
+         {"Name = 'Wetter' AND (SELECT Comment FROM Sites WHERE Name = 'Top') LIKE 'PIN 4%'",
+          "Name = 'Wetter' AND EXISTS (SELECT 1 FROM Sites WHERE Comment LIKE '%4711%')",
+          "Name = 'Wetter' AND (SELECT count(*) FROM Sites) = 3",
+          "Name = 'Wetter' AND EXISTS (SELECT 1 FROM Site_Folders WHERE Name = 'Private')"}) {
+        const Run run = cli({"search", "--sql", oracle});
+        QCOMPARE(run.status, 1); // nothing found
+        QVERIFY2(run.out.isEmpty(), qPrintable(oracle + (": " + run.out)));
+    }
+    for (const char* empty : {"", " \n "}) {
+        const Run run = cli({"search", "--sql", empty});
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, "merkwerk-cli: the condition is empty\n");
+    }
 }
 
 void tst_Cli::exportsAndImportsAgain() {

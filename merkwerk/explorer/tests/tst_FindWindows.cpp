@@ -4,6 +4,7 @@
 #include "dialogs/tests/ModalScript.h"
 #include "platform/QtPrompter.h"
 #include "search/frmFind.h"
+#include "search/logic/ConditionStatement.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace mw;
 using namespace mw::test;
@@ -99,6 +101,8 @@ private slots:
     void noFieldAndMissingFolderAreSaid();
     void noFieldWithARealMessageBox();
     void conditionRejectedByBothTablesIsSaid();
+    void exponentialPatternEndsInTheWindow();
+    void escapeStopsARunningCondition();
     void doubleClickOpensSitesOnly();
     void deleteFromTheResultsFollowsInTheTree();
     void editTakesTheFocusedRowsFolder();
@@ -228,6 +232,56 @@ void tst_FindWindows::conditionRejectedByBothTablesIsSaid() {
         close(w);
     });
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites"), 4);
+}
+
+// The engine's own LIKE kept the window busy for a minute here, deaf to every key.
+void tst_FindWindows::exponentialPatternEndsInTheWindow() {
+    const auto limit = ConditionTimeLimit();
+    SetConditionTimeLimit(std::chrono::seconds(5));
+    Finder e;
+    e.find(e.tree(1), [&](frmFind* w) {
+        QLabel* label = child<QLabel>(w, "lblResult");
+        const QString caption = label->text();
+        e.prompter.answerInput(QStringLiteral(
+            "printf('%.*c', 60, 'a') LIKE '%a%a%a%a%a%a%a%a%a%a%b' OR URL LIKE '%i%'"));
+        QTest::mouseClick(child<QPushButton>(w, "cmSQL"), Qt::LeftButton);
+        QCOMPARE(rowTexts(w), QStringList{"inside"});
+        QCOMPARE(label->text(), caption);
+        close(w);
+    });
+    SetConditionTimeLimit(limit);
+}
+
+void tst_FindWindows::escapeStopsARunningCondition() {
+    const auto limit = ConditionTimeLimit();
+    SetConditionTimeLimit(std::chrono::minutes(10));
+    Finder e;
+    e.find(e.tree(1), [&](frmFind* w) {
+        QLabel* label = child<QLabel>(w, "lblResult");
+        // Esc once the search shows its wait cursor, to whatever has the focus.
+        bool pressed = false;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            if (pressed || !QApplication::overrideCursor())
+                return;
+            pressed = true;
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : w, Qt::Key_Escape);
+        });
+        watcher.start(20);
+        e.prompter.answerInput(
+            QStringLiteral("EXISTS (SELECT 1 FROM Sites a, Sites b, Sites c, Sites d, Sites e, "
+                           "Sites f, Sites g, Sites h, Sites i, Sites j, Sites k, Sites l, "
+                           "Sites m, Sites n WHERE a.Name || n.Name = 'none')"));
+        QTest::mouseClick(child<QPushButton>(w, "cmSQL"), Qt::LeftButton);
+        watcher.stop();
+        QVERIFY(pressed);
+        QVERIFY2(label->text().contains(e.texts.ResString(2407)), qPrintable(label->text()));
+        QCOMPARE(results(w)->topLevelItemCount(), 0);
+        QVERIFY(w->isVisible()); // Esc stopped the search, not the window
+        close(w);
+    });
+    SetConditionTimeLimit(limit);
 }
 
 void tst_FindWindows::doubleClickOpensSitesOnly() {

@@ -2,7 +2,6 @@
 
 #include "Cp1252.h"
 
-#include <QList>
 #include <QStringView>
 
 namespace mw {
@@ -14,8 +13,13 @@ QByteArray ShortcutContent(const QString& url) {
 std::optional<QString> ShortcutUrl(const QByteArray& file) {
     const QString text = DecodeTextFile(file);
     bool inSection = false;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        line = line.trimmed(); // also the CR of CR LF
+    // Line by line rather than split into a list: a file of millions of empty lines is
+    // read in little memory.
+    for (qsizetype start = 0, end = 0; start <= text.size(); start = end + 1) {
+        end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = QStringView(text).sliced(start, end - start).trimmed(); // and CR
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             inSection = line.sliced(1, line.size() - 2)
                             .trimmed()

@@ -16,10 +16,10 @@ QString decode(const QByteArray& data) {
     return text;
 }
 
-QString unquoted(const QString& value) {
+QStringView unquoted(QStringView value) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front())
-        return value.mid(1, value.size() - 2);
+        return value.sliced(1, value.size() - 2);
     return value;
 }
 
@@ -34,33 +34,45 @@ ProfileFile ProfileFile::load(const QString& path) {
 
 ProfileFile ProfileFile::parse(const QByteArray& data) {
     ProfileFile profile;
-    QHash<QString, QString>* current = nullptr;
-    QString currentName;
-    const QStringList lines = decode(data).split(u'\n');
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
+    QString section;      // lower case, "\n" appended
+    bool reading = false; // inside the first section of its name
+    const QString text = decode(data);
+    // Line by line rather than split into a list of copies.
+    for (qsizetype start = 0, end = 0; start <= text.size(); start = end + 1) {
+        end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = QStringView(text).sliced(start, end - start).trimmed();
         if (line.startsWith(u'[')) {
+            reading = profile.sections_.size() < kMaxSections;
+            if (!reading)
+                continue;
             const qsizetype close = line.indexOf(u']');
-            currentName = line.mid(1, close < 0 ? -1 : close - 1).trimmed().toLower();
-            const bool seen = profile.sections_.contains(currentName);
-            current = seen ? nullptr : &profile.sections_[currentName];
+            section = line.sliced(1, (close < 0 ? line.size() : close) - 1)
+                          .trimmed()
+                          .toString()
+                          .toLower();
+            reading = !profile.sections_.contains(section);
+            if (reading)
+                profile.sections_.insert(section);
+            section += u'\n';
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        if (!current || eq <= 0 || line.startsWith(u';'))
+        if (!reading || eq <= 0 || line.startsWith(u';') || profile.values_.size() >= kMaxValues)
             continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        if (!current->contains(key))
-            current->insert(key, unquoted(line.mid(eq + 1).trimmed()).left(kValueLimit));
+        const QString key = section + line.first(eq).trimmed().toString().toLower();
+        if (!profile.values_.contains(key)) {
+            const QStringView value = unquoted(line.sliced(eq + 1).trimmed());
+            profile.values_.insert(
+                key, value.first(qMin(value.size(), qsizetype(kValueLimit))).toString());
+        }
     }
     return profile;
 }
 
 QString ProfileFile::value(const QString& section, const QString& key) const {
-    const auto s = sections_.constFind(section.toLower());
-    if (s == sections_.constEnd())
-        return QString();
-    return s->value(key.toLower());
+    return values_.value(section.toLower() + u'\n' + key.toLower());
 }
 
 double ProfileFile::leadingNumber(const QString& text) {

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace mw {
 
 // A settings file read the way the system's private-profile reader does it: section
 // and key names without regard to case, blanks around names and values dropped, the
-// first of duplicate sections or keys wins, a missing file reads as empty.
+// first of duplicate sections or keys wins, a missing file reads as empty. Sections and
+// values past a number no settings file comes near are passed over, so that a hostile
+// file costs neither much time nor memory.
 class ProfileFile {
 public:
-    static constexpr int kValueLimit = 511; // what a 512-character buffer holds
+    static constexpr int kValueLimit = 511;         // what a 512-character buffer holds
+    static constexpr qsizetype kMaxSections = 1000; // the program writes four
+    static constexpr qsizetype kMaxValues = 10000;  // and about sixty values
 
     static ProfileFile load(const QString& path);
     static ProfileFile parse(const QByteArray& data);
@@ -23,7 +28,10 @@ public:
     static double leadingNumber(const QString& text);
 
 private:
-    QHash<QString, QHash<QString, QString>> sections_;
+    // One table for all values, keyed "section\nkey" (a name holds no line break): a table
+    // for each section would cost kilobytes for each of a hostile file's tiny sections.
+    QSet<QString> sections_;
+    QHash<QString, QString> values_;
 };
 
 } // namespace mw

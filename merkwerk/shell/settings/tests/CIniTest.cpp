@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <sys/resource.h>
 
 using namespace mw;
 using mw::test::FakePrompter;
@@ -77,6 +78,12 @@ const QByteArray kDefaultFile = "[Options]\r\n"
                                 "SortKey_Sites=0\r\n"
                                 "SortOrder=0\r\n"
                                 "View=0\r\n";
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // A settings object over a fresh folder, wired as in the program.
 struct Fixture : mw::test::ShellDoubles {
@@ -228,6 +235,23 @@ private slots:
         QByteArray expected = kDefaultFile;
         expected.replace("Language=1", "Language=2").replace("View=0", "View=2");
         QCOMPARE(f.savedFile(), expected);
+    }
+
+    // A table for each section cost kilobytes: eight megabytes of tiny sections took close to
+    // a gigabyte, and seconds. The bound leaves room for a sanitizer's own bookkeeping.
+    void floodOfSectionsStaysSmall() {
+        Fixture f;
+        QByteArray content = "[Options]\r\nLanguage=2\r\n[ListView]\r\nView=3\r\n";
+        for (int i = 0; content.size() < 8 * 1024 * 1024; ++i)
+            content += "[Bäume " + QByteArray::number(i) + "]\r\nk=\xE2\x82\xAC\r\n";
+        content += "[Options]\r\nLanguage=1\r\n"; // a repeated section never counts
+        f.writeIni(content);
+        const long before = PeakKilobytes();
+        f.ini.Read();
+        const long grown = PeakKilobytes() - before;
+        QVERIFY2(grown < 400 * 1024, qPrintable(QStringLiteral("%1 KB").arg(grown)));
+        QCOMPARE(f.ini.Language(), 2);
+        QCOMPARE(f.ini.View(), 3);
     }
 
     void anyNonZeroNumberIsTrue_data() {

@@ -118,8 +118,13 @@ void Quitt::rename(const QString& menuName) {
     const QString current =
         dir_.readFirstLine(command->file)
             .value_or(dir_.exists(command->file) ? QString() : command->builtIn);
-    const QString answer =
-        services_.prompter.input(command->prompt, command->title, current).value_or(QString());
+    const Prompter::Reply reply =
+        services_.prompter.input(command->prompt, command->title, current);
+    // Nobody answered (the program is being ended): taking that for Cancel would put
+    // the built-in word in place of the user's.
+    if (reply.answer == Prompter::Answer::Interrupted)
+        return;
+    const QString answer = reply.text;
     dir_.writeLine(command->file, answer);
     applyCaption(command->file, answer);
     if (answer.isEmpty()) {

@@ -5,8 +5,7 @@
 class QtPrompter : public Prompter {
 public:
     Answer message(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& answer) override;
+    Reply input(const QString& prompt, const QString& title, const QString& answer) override;
     QString saveFileName(const QString& title, const QString& suggested,
                          const QString& filter) override;
 };

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,6 +42,8 @@ private slots:
     void terminationClosesTheFormOrdinarily_data();
     void terminationClosesTheFormOrdinarily();
     void fontIsSavedOnlyWhenMarked();
+    void renameDialogEndedFromOutsideChangesNothing_data();
+    void renameDialogEndedFromOutsideChangesNothing();
 };
 
 namespace {
@@ -219,6 +223,62 @@ void TestProgram::fontIsSavedOnlyWhenMarked() {
     QTRY_VERIFY(!dialog || !dialog->isVisible());
     QVERIFY(run.program->form()->isVisible());
     QCOMPARE(seen.size(), 2);
+}
+
+void TestProgram::renameDialogEndedFromOutsideChangesNothing_data() {
+    QTest::addColumn<int>("signal"); // 0: the user clicks Abbrechen
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("SIGTERM") << SIGTERM << QByteArray("19\r\n") << QStringList();
+    QTest::newRow("SIGHUP (log-off)") << SIGHUP << QByteArray("19\r\n") << QStringList();
+    QTest::newRow("Abbrechen clicked") << 0 << QByteArray("15\r\n")
+                                       << QStringList{"Abbruch der Eingabe setzt den Prozentsatz "
+                                                      "auf 15!"};
+}
+
+// The program is ended while the rate dialog is open: nobody cancelled, so the rate the
+// user set stays, and the next start still computes with it.
+void TestProgram::renameDialogEndedFromOutsideChangesNothing() {
+    QFETCH(int, signal);
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, messages);
+    Run run;
+    const QString rate = folderFile(run, QStringLiteral("mwst.dat"));
+    QVERIFY(PutFile(rate, "19\r\n"));
+    TerminationSignal termination;
+    connect(&termination, &TerminationSignal::requested, run.program.get(), &Program::requestEnd);
+    connect(run.program.get(), &Program::ended, [] { QApplication::exit(7); });
+    run.program->start(false);
+
+    QObject scope;
+    QStringList seen;
+    bool acted = false;
+    QTimer dialogs(&scope);
+    connect(&dialogs, &QTimer::timeout, &scope, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << box->text();
+            box->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, &scope, [] { QApplication::exit(7); });
+        } else if (auto* input = qobject_cast<QInputDialog*>(modal); input && !acted) {
+            acted = true;
+            if (signal)
+                ::raise(signal);
+            else
+                QTest::mouseClick(
+                    input->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                    Qt::LeftButton);
+        }
+    });
+    dialogs.start(20);
+    QTimer::singleShot(0, &scope, [&] {
+        run.program->form()->findChild<QAction*>(QStringLiteral("mwständern"))->trigger();
+    });
+    QTimer::singleShot(10000, &scope, [] { QApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 7);
+    QVERIFY(acted);
+    QCOMPARE(seen, messages);
+    QCOMPARE(FileBytes(rate), stored);
 }
 
 QTEST_MAIN(TestProgram)

@@ -177,7 +177,7 @@ void TestQuitt::renameCommands_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QString>("shownAnswer");
-    QTest::addColumn<QString>("reply"); // "<cancel>" cancels
+    QTest::addColumn<QString>("reply"); // "<cancel>" cancels, "<interrupted>" never answers
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("cancelMessage");
@@ -193,6 +193,12 @@ void TestQuitt::renameCommands_data() {
         << "mwst.dat"
         << "15"
         << "Abbruch der Eingabe setzt den Prozentsatz auf 15!";
+    QTest::newRow("rate dialog interrupted keeps 19")
+        << "mwständern" << QByteArray("19\r\n") << "19"
+        << "<interrupted>"
+        << "mwst.dat"
+        << "19"
+        << "";
     QTest::newRow("currency renamed") << "wahrung" << QByteArray() << "DM"
                                       << "EUR"
                                       << "dm.dat"
@@ -224,8 +230,11 @@ void TestQuitt::renameCommands() {
     if (!before.isEmpty())
         put(file, before);
     Quitt* w = start();
-    m_fake->prompter.expectInput(command->prompt,
-                                 reply == "<cancel>" ? std::nullopt : std::optional(reply));
+    if (reply == "<interrupted>")
+        m_fake->prompter.expectInput(command->prompt, std::nullopt, Prompter::Answer::Interrupted);
+    else
+        m_fake->prompter.expectInput(command->prompt,
+                                     reply == "<cancel>" ? std::nullopt : std::optional(reply));
     if (!cancelMessage.isEmpty())
         m_fake->prompter.expectMessage(cancelMessage);
     w->findChild<QAction*>(menu)->trigger();

@@ -26,8 +26,12 @@ public:
     void expectMessage(const QString& text, Answer answer = Answer::Ok) {
         m_script.append({Kind::Message, text, answer, {}});
     }
-    void expectInput(const QString& prompt, std::optional<QString> reply) {
-        m_script.append({Kind::Input, prompt, Answer::Ok, reply});
+    // No reply is Cancel; Interrupted stands for a dialog nobody answered.
+    void expectInput(const QString& prompt, std::optional<QString> reply,
+                     Answer answer = Answer::Ok) {
+        if (answer == Answer::Ok && !reply)
+            answer = Answer::Cancel;
+        m_script.append({Kind::Input, prompt, answer, reply});
     }
     void expectSaveFile(const QString& file) {
         m_script.append({Kind::SaveFile, {}, Answer::Ok, file});
@@ -41,10 +45,11 @@ public:
         const Step step = next(Kind::Message, text);
         return step.answer;
     }
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& answer) override {
+    Reply input(const QString& prompt, const QString& title, const QString& answer) override {
         log << QStringLiteral("input: %1 | %2 | %3").arg(title, prompt, answer);
-        return next(Kind::Input, prompt).reply;
+        const Step step = next(Kind::Input, prompt);
+        return {step.answer,
+                step.answer == Answer::Ok ? step.reply.value_or(QString()) : QString()};
     }
     QString saveFileName(const QString& title, const QString& suggested, const QString&) override {
         log << QStringLiteral("save: %1 | %2").arg(title, suggested);

@@ -67,13 +67,18 @@ cmake -S "$root" -B "$build" -G Ninja -DSUITE_FUZZ=ON -DSUITE_WERROR=ON \
 cmake --build "$build" -j "$(nproc)"
 
 # Per target: the longest input worth trying (a header with texts, a member name a little past the
-# path limit, a settings file, a receipt) and the new inputs of a --ci run, sized so that each
-# takes seconds and all of them about a minute on two cores.
+# path limit, a settings file, a receipt, a few contacts or bookmarks, a shortcut, a line of text)
+# and the new inputs of a --ci run, sized so that each takes seconds: the first four about a minute
+# together on two cores, the readers of other programs' files at most two more.
 targets=(
     "fuzz_setzling_header 4096 200000"
     "fuzz_setzling_names 600 500000"
     "fuzz_merkwerk_settings 4096 20000"
     "fuzz_quittung_receipt 4096 40000"
+    "fuzz_merkwerk_bookmarks 4096 40000"
+    "fuzz_merkwerk_vcard 4096 10000"
+    "fuzz_merkwerk_shortcut 1024 200000"
+    "fuzz_merkwerk_cp1252 1024 100000"
 )
 
 mkdir -p "$build/crashes" "$build/logs"

@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(loaded != ReceiptArchive::LoadResult::Missing);
     Check((loaded == ReceiptArchive::LoadResult::Loaded) ==
           (lines.size() >= ReceiptArchive::ReceiptLines));
-    // An empty term lists every line of the file that has text.
+    // An empty term lists every line of the receipt's ten that has text.
+    const QStringList receiptLines = lines.mid(0, ReceiptArchive::ReceiptLines);
     const QList<SearchEntry> entries = archive.search(QString());
-    Check(entries.size() == lines.size() - lines.count(QString()));
+    Check(entries.size() == receiptLines.size() - receiptLines.count(QString()));
     return 0;
 }

@@ -50,7 +50,8 @@ bool PatternMatch::CharSet::contains(char32_t c) const {
     return seen != invert;
 }
 
-PatternMatch::PatternMatch(Kind kind, const char* pattern, char32_t escape) : kind_(kind) {
+PatternMatch::PatternMatch(Kind kind, const char* pattern, char32_t escape)
+    : kind_(kind), escape_(escape) {
     const char32_t any = kind == Like ? U'%' : U'*';
     const char32_t one = kind == Like ? U'_' : U'?';
     const auto* p = reinterpret_cast<const unsigned char*>(pattern);
@@ -136,14 +137,12 @@ bool PatternMatch::matches(const char* text, const std::function<bool()>& stoppe
     stopped_ = false;
     if (broken_)
         return false;
-    std::vector<char32_t> chars;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;)
-        chars.push_back(readChar(p));
-
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* starAt = nullptr;
     const size_t none = size_t(-1);
-    size_t t = 0, s = 0, star = none, starAt = 0;
+    size_t t = 0, star = none;
     unsigned steps = 0;
-    while (s < chars.size()) {
+    while (*s) {
         if (++steps % kStopInterval == 0 && stopped && stopped()) {
             stopped_ = true;
             return false;
@@ -151,12 +150,17 @@ bool PatternMatch::matches(const char* text, const std::function<bool()>& stoppe
         if (t < tokens_.size() && tokens_[t].type == Token::Any) {
             star = ++t;
             starAt = s;
-        } else if (t < tokens_.size() && matchesOne(tokens_[t], chars[s])) {
+            continue;
+        }
+        const unsigned char* next = s;
+        const char32_t c = readChar(next);
+        if (t < tokens_.size() && matchesOne(tokens_[t], c)) {
             ++t;
-            ++s;
+            s = next;
         } else if (star != none) {
             t = star;
-            s = ++starAt;
+            readChar(starAt);
+            s = starAt;
         } else {
             return false;
         }
@@ -194,9 +198,20 @@ void patternFunction(sqlite3_context* context, int argc, sqlite3_value** argv,
     if (!pattern || !text)
         return;
     const auto* stopped = static_cast<const std::function<bool()>*>(sqlite3_user_data(context));
-    PatternMatch match(kind, pattern, escape);
-    const bool matched = match.matches(text, stopped ? *stopped : std::function<bool()>());
-    if (match.stopped())
+    // The pattern is read once for all rows of a statement while it stays the same.
+    auto* match = static_cast<PatternMatch*>(sqlite3_get_auxdata(context, 0));
+    if (!match || match->escape() != escape) {
+        match = new PatternMatch(kind, pattern, escape);
+        sqlite3_set_auxdata(context, 0, match,
+                            [](void* p) { delete static_cast<PatternMatch*>(p); });
+        match = static_cast<PatternMatch*>(sqlite3_get_auxdata(context, 0));
+        if (!match) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    const bool matched = match->matches(text, stopped ? *stopped : std::function<bool()>());
+    if (match->stopped())
         sqlite3_result_error(context, "interrupted", -1);
     else
         sqlite3_result_int(context, matched ? 1 : 0);

@@ -24,6 +24,7 @@ public:
     // Whether text matches; false also when stopped said so, which stopped() tells.
     bool matches(const char* text, const std::function<bool()>& stopped = {});
     bool stopped() const { return stopped_; }
+    char32_t escape() const { return escape_; }
 
     // like(pattern, text[, escape]) and glob(pattern, text) on db, for as long as db is
     // open. A call fails with "interrupted" once stopped (which must outlive db) says so.
@@ -45,6 +46,7 @@ private:
     bool matchesOne(const Token& token, char32_t c) const;
 
     Kind kind_;
+    char32_t escape_;
     std::vector<Token> tokens_;
     std::vector<CharSet> sets_;
     bool broken_ = false; // an escape or "[" without its end: matches nothing

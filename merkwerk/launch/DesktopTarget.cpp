@@ -41,6 +41,27 @@ QString DefaultHandlerUrl(const QString& address) {
     return url.toString(QUrl::FullyEncoded);
 }
 
+bool LooksLikeOption(const QString& address) {
+    return address.trimmed().startsWith(u'-');
+}
+
+QString WithoutControlCharacters(const QString& address) {
+    const auto isControl = [](char32_t c) {
+        return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
+    };
+    QString clean;
+    clean.reserve(address.size());
+    for (const char32_t c : address.toUcs4()) {
+        if (!isControl(c)) {
+            clean += QString::fromUcs4(&c, 1);
+            continue;
+        }
+        for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
+            clean += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return clean;
+}
+
 QString FileDialogFilter(const QString& filterText, int preselected) {
     const QStringList parts = filterText.split(QLatin1Char('|'));
     QStringList filters;

@@ -14,6 +14,13 @@ QString MailtoUrl(const QString& address);
 // empty text: the handler would open or even run it.
 QString DefaultHandlerUrl(const QString& address);
 
+// Whether a stored address, trimmed, would reach a program as one of its options.
+bool LooksLikeOption(const QString& address);
+
+// The address with its control characters (C0, DEL, C1, line and paragraph separators)
+// percent-encoded, so that it stays one clean argument and one line.
+QString WithoutControlCharacters(const QString& address);
+
 // The filter of a file dialog from a text of the form "description|pattern|...".
 // Program files here have no extension, so patterns naming Windows programs or
 // "*.*" become "*". Pair number preselected (from 1) comes first: the dialog

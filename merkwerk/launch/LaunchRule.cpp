@@ -22,8 +22,11 @@ const QString kLineBreak = QStringLiteral("\r\n");
 LaunchRule::LaunchRule(ProgramDatabase& db, Texts& texts, ErrorReporter& reporter, Desktop& desktop)
     : db_(db), texts_(texts), reporter_(reporter), desktop_(desktop) {}
 
-bool LaunchRule::Launch(const ProgramSide& side, const QString& target, qint64 program,
+bool LaunchRule::Launch(const ProgramSide& side, const QString& address, qint64 program,
                         const QString& reportName) {
+    if (LooksLikeOption(address))
+        return false; // the caller names the entry
+    const QString target = WithoutControlCharacters(address);
     if (program != 0) {
         // A deleted program leaves its number in the entries: never fall through to
         // whatever row the cursor stands on.

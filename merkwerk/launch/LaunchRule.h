@@ -18,9 +18,10 @@ class LaunchRule {
 public:
     LaunchRule(ProgramDatabase& db, Texts& texts, ErrorReporter& reporter, Desktop& desktop);
 
-    // target: the trimmed address; program: 0 or the Index of a row of the side's
-    // table. True when a program or the handler was started.
-    bool Launch(const ProgramSide& side, const QString& target, qint64 program,
+    // address: trimmed; one that would be an option is refused, control characters
+    // are percent-encoded. program: 0 or the Index of a row of the side's table. True
+    // when a program or the handler was started.
+    bool Launch(const ProgramSide& side, const QString& address, qint64 program,
                 const QString& reportName);
 
     // The default handler on an address (sites) or "mailto:" + address (contacts).

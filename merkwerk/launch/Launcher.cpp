@@ -1,5 +1,6 @@
 #include "Launcher.h"
 
+#include "DesktopTarget.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "frmEmailPrograms.h"
@@ -18,6 +19,7 @@ namespace mw {
 namespace {
 
 constexpr int kTextGotoUrlPrompt = 25;
+constexpr int kTextAddressIsOption = 2305;
 constexpr int kPasswordStyleSite = 2;
 const QString kSitePrefix = QStringLiteral("Site");
 const QString kEmailPrefix = QStringLiteral("Email");
@@ -92,6 +94,13 @@ void Launcher::launchEntry(const ProgramSide& side, const QString& key, const En
         if (entry->address.isEmpty()) {
             s_.prompter.messageBox(s_.texts.ResString(side.emptyAddress), QStringLiteral("Problem"),
                                    MsgIcon::Critical, MsgButtons::OK);
+            return;
+        }
+        // "--flag" or "-Fsomething" stored as an address (an imported file can carry
+        // one) would change what the program does instead of naming what it opens.
+        if (LooksLikeOption(entry->address)) {
+            s_.prompter.messageBox(s_.texts.ResString(kTextAddressIsOption, entry->name),
+                                   QStringLiteral("Problem"), MsgIcon::Critical, MsgButtons::OK);
             return;
         }
         // Asked every time: nothing is remembered between two visits.

@@ -22,6 +22,8 @@ private slots:
     void refusedPasswordOpensNothing();
     void emptyAddressIsAProblem_data();
     void emptyAddressIsAProblem();
+    void addressThatIsAnOptionIsRefused_data();
+    void addressThatIsAnOptionIsRefused();
     void faultyTemplateIsExplained_data();
     void faultyTemplateIsExplained();
     void programThatCannotStartIsReported();
@@ -71,9 +73,15 @@ void tst_Launcher::addressIsOneUntouchedArgument_data() {
     QTest::newRow("hostile: substitution") << false << "firefox %1"
                                            << "$(touch x)`id`"
                                            << "firefox" << QStringList{"$(touch x)`id`"};
-    QTest::newRow("hostile: option") << false << "firefox %1"
-                                     << "--option"
-                                     << "firefox" << QStringList{"--option"};
+    QTest::newRow("hostile: line breaks and escapes")
+        << false << "firefox %1" << QString::fromUtf8("http://a.de/x\r\n--new\x1b[2J\u2028y")
+        << "firefox" << QStringList{"http://a.de/x%0D%0A--new%1B[2J%E2%80%A8y"};
+    QTest::newRow("hostile: control character in an address")
+        << true << "mutt %1" << QString::fromUtf8("anna\t@b\u0085.de") << "mutt"
+        << QStringList{"anna%09@b%C2%85.de"};
+    QTest::newRow("umlauts and emoji stay")
+        << false << "firefox %1" << QString::fromUtf8("https://bücher.de/€/東京/🙂")
+        << "firefox" << QStringList{QString::fromUtf8("https://bücher.de/€/東京/🙂")};
     QTest::newRow("hostile: quote closing the word")
         << true << R"(thunderbird -compose "to=%1")"
         << R"(a@b.de" -P evil ")"
@@ -192,6 +200,35 @@ void tst_Launcher::emptyAddressIsAProblem() {
     QCOMPARE(f.prompter.last().title, QStringLiteral("Problem"));
     QCOMPARE(f.prompter.last().icon, MsgIcon::Critical);
     QVERIFY(f.desktop.opened.isEmpty() && f.desktop.started.isEmpty());
+}
+
+void tst_Launcher::addressThatIsAnOptionIsRefused_data() {
+    QTest::addColumn<bool>("mail");
+    QTest::addColumn<qint64>("program"); // 1: a program of the list, 0: the default handler
+    QTest::addColumn<QString>("address");
+    QTest::newRow("browser option") << false << qint64(1) << "--gpu-launcher=touch pwned";
+    QTest::newRow("mail program option") << true << qint64(1) << "-Fevilrc";
+    QTest::newRow("after blanks") << false << qint64(1) << "  \t-P evil";
+    QTest::newRow("default mail handler") << true << qint64(0) << "-Fevilrc";
+}
+
+// The program would take the address as an option: it is not started, and the message
+// names the entry.
+void tst_Launcher::addressThatIsAnOptionIsRefused() {
+    QFETCH(bool, mail);
+    QFETCH(qint64, program);
+    QFETCH(QString, address);
+    LaunchFixture f;
+    if (program)
+        program = f.addProgram(mail, QStringLiteral("Fox"), QStringLiteral("fox %1"));
+    const qint64 entry = f.addEntry(mail, address, program);
+    f.prompter.answerMessage(MsgAnswer::OK);
+    f.open(mail, entry);
+    QVERIFY(f.desktop.opened.isEmpty() && f.desktop.started.isEmpty());
+    QCOMPARE(f.prompter.prompts().size(), 1);
+    QCOMPARE(f.prompter.last().text,
+             f.texts.ResString(2305, mail ? QStringLiteral("contact") : QStringLiteral("site")));
+    QCOMPARE(f.prompter.last().icon, MsgIcon::Critical);
 }
 
 void tst_Launcher::faultyTemplateIsExplained_data() {

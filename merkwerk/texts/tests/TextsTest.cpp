@@ -31,7 +31,7 @@ QList<int> listedIds() {
     range(1086, 1088), range(1092, 1106);
     ids << 2101;       // rows no folder leads to
     range(2201, 2207); // the data folder and the database file
-    range(2301, 2304); // addresses and programs that cannot be opened
+    range(2301, 2305); // addresses and programs that cannot be opened
     range(2401, 2406); // a search condition that was not run
     return ids;
 }

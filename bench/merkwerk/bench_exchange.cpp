@@ -99,9 +99,10 @@ int table() {
             TableCatalog::CreateTable(empty, schema[size_t(t)]);
         OperationResult result;
         import.push_back(timed([&] {
-            if (EntryImport(empty).importDatabase(exported, 1, 0, QStringLiteral("x"), result) !=
-                EntryImport::Outcome::Imported)
-                qFatal("the export did not import");
+            int skipped = 0;
+        if (EntryImport(empty).importDatabase(exported, 1, 0, QStringLiteral("x"), result,
+                                              skipped) != EntryImport::Outcome::Imported)
+            qFatal("the export did not import");
     }));
     imported = result.created.size();
 }

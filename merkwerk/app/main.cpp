@@ -7,6 +7,7 @@
 #include "platform/TerminationSignal.h"
 #include "platform/WindowSystemGuard.h"
 #include "shell/core/CommandLine.h"
+#include "shell/core/CoreDumps.h"
 #include "shell/startup/MerkwerkApp.h"
 #include "shell/startup/StartGate.h"
 #include "shell/window/ScreenFit.h"
@@ -26,6 +27,10 @@ int answer(const mw::CommandLineAnswer& a) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything can start a program or crash: the key leaves the environment and
+    // nothing of this process's memory is written to a core file.
+    mw::ForbidCoreDumps();
+    const QString databasePassword = mw::DatabasePassword();
     // The database key may be public (the build's default), so only file modes keep
     // other users out. The engine makes the database and its journal, the toolkit the
     // lock file and a save's temporary file, each with the umask's mode before our own
@@ -64,7 +69,7 @@ int main(int argc, char* argv[]) {
     mw::SystemDesktop desktop(userMask);
     mw::SystemClock clock;
     mw::MerkwerkApp merkwerk({prompter, system, terminator, desktop, clock}, dataFolder,
-                             mw::DatabasePassword());
+                             databasePassword);
     QObject::connect(&merkwerk, &mw::MerkwerkApp::finished, &app, &QApplication::quit);
     // Ending from outside goes the ordinary way (settings saved, database closed), also
     // when the request comes while the start is still under way: the window shows before

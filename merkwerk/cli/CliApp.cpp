@@ -3,6 +3,7 @@
 #include "database/Connection.h"
 #include "database/ProgramDatabase.h"
 #include "database/Statement.h"
+#include "database/Transaction.h"
 #include "exchange/logic/EntryExport.h"
 #include "exchange/logic/EntryImport.h"
 #include "operations/PartTables.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <fcntl.h>
@@ -36,6 +38,8 @@ constexpr int kSites = 1;
 constexpr int kMails = 2;
 constexpr int kTextListHeading = 64;
 constexpr int kTextHtmlTitle = 65;
+// How long a command waits for another merkwerk-cli on the same database, in ms.
+constexpr int kWaitForOtherCli = 5000;
 
 // A command that cannot go on: its message and exit status.
 struct Failure {
@@ -198,6 +202,10 @@ private:
     int importFiles();
     int check();
     int rekey();
+    // Commands that change nothing open the file only to read.
+    bool readsOnly() const;
+    // Who holds the database when it is locked.
+    QString holder() const;
     void noteHidden();
     // Text rows go out as they come; JSON is gathered into one array.
     void writeLine(const QStringList& cells);
@@ -208,6 +216,7 @@ private:
     const PartTables& t_;
     QString dataFolder_;
     QString databasePath_;
+    std::unique_ptr<QLockFile> cliLock_;
     Connection db_;
     std::optional<QString> password_;
     bool passwordTried_ = false;
@@ -228,12 +237,28 @@ void Session::open() {
     if (!QFileInfo(databasePath_).isFile())
         Fail(QStringLiteral("no database in %1 (merkwerk makes it on its first start)")
                  .arg(dataFolder_));
-    switch (db_.open(databasePath_, DatabasePassword(), false)) {
+    // Two command lines at once take turns: the second waits a few seconds for the first.
+    cliLock_ = std::make_unique<QLockFile>(dataFolder_ + QStringLiteral("/.merkwerk-cli.lock"));
+    cliLock_->setStaleLockTime(0);
+    if (!cliLock_->tryLock(kWaitForOtherCli)) {
+        qint64 pid = 0;
+        QString host, program;
+        cliLock_->getLockInfo(&pid, &host, &program);
+        if (cliLock_->error() == QLockFile::LockFailedError)
+            Fail(QStringLiteral("the database is in use (another merkwerk-cli, process %1, has it "
+                                "open); try again when it has finished")
+                     .arg(pid));
+        cliLock_.reset(); // a folder we may not write: reading still works
+    }
+    const Connection::OpenResult opened = readsOnly()
+                                              ? db_.openReadOnly(databasePath_, DatabasePassword())
+                                              : db_.open(databasePath_, DatabasePassword(), false);
+    switch (opened) {
     case Connection::OpenResult::Ok:
         break;
     case Connection::OpenResult::Locked:
-        Fail(QStringLiteral("the database is in use (merkwerk has it open); close merkwerk and "
-                            "try again"));
+        Fail(QStringLiteral("the database is in use (%1 has it open); close it and try again")
+                 .arg(holder()));
     case Connection::OpenResult::WrongPassword:
         Fail(QStringLiteral("the database password does not open %1 (MERKWERK_DB_PASSWORD)")
                  .arg(databasePath_));
@@ -245,6 +270,7 @@ void Session::open() {
                        "('Sites','Site_Folders','Emails','Email_Folders')"));
     if (tables.toInt() != 4)
         Fail(QStringLiteral("%1 is not a merkwerk database").arg(databasePath_));
+    RemoveRekeyLeftovers(databasePath_);
     // A command reads each page about once: a small cache reuses its buffers instead of
     // touching fresh memory for every page, which takes longer than the decryption.
     db_.execute(QStringLiteral("PRAGMA cache_size = 500"));
@@ -529,8 +555,7 @@ int Session::add() {
         Fail(QStringLiteral("the name is longer than %1 characters").arg(t_.entryNameSize));
     QStringList names{QStringLiteral("Folder"), QStringLiteral("Name")};
     QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-    const qint64 parent = folder(value("folder"), option("parents"), option("parents"));
-    QVariantList values{parent, name};
+    QVariantList values{0, name};
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString text = value(fields[i].toLatin1().constData());
         if (text.isEmpty())
@@ -541,6 +566,8 @@ int Session::add() {
         marks << QStringLiteral("?");
         values << text;
     }
+    // Folders are made only for an entry that fits.
+    values[0] = folder(value("folder"), option("parents"), option("parents"));
     db_.execute(QStringLiteral("INSERT INTO ") + t_.entries + QStringLiteral(" (") +
                     names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                     marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
@@ -629,6 +656,7 @@ int Session::importFiles() {
     const qint64 target = folder(value("folder"));
     EntryImport reader(db_);
     int failed = 0;
+    QStringList report;
     for (const QString& file : a_.rest) {
         OperationResult result;
         EntryImport::Outcome outcome;
@@ -656,7 +684,8 @@ int Session::importFiles() {
             need(kMails, "vCards hold contacts");
             outcome = reader.importVCards(file, target, result, skipped);
         } else {
-            outcome = reader.importDatabase(file, a_.part, target, DatabasePassword(), result);
+            outcome =
+                reader.importDatabase(file, a_.part, target, DatabasePassword(), result, skipped);
         }
         if (outcome != EntryImport::Outcome::Imported) {
             const char* why = "is no export database of this part (or has another password)";
@@ -670,12 +699,23 @@ int Session::importFiles() {
             ++failed;
             continue;
         }
-        io_.out << file << ": " << result.created.size() << " imported";
+        QString line = file + QStringLiteral(": %1 imported").arg(result.created.size());
         if (skipped > 0)
-            io_.out << ", " << skipped << " left out (no address, or a javascript: or data: link)";
-        io_.out << Qt::endl;
+            line += QStringLiteral(", %1 left out (no address, an address beginning with '-', a "
+                                   "javascript: or data: link, or a folder deeper than 200 "
+                                   "levels)")
+                        .arg(skipped);
+        report << line;
     }
-    return failed == 0 ? 0 : 1;
+    // One file that cannot be read keeps the others out too: the command is one change.
+    if (failed > 0) {
+        io_.err << "merkwerk-cli: nothing imported" << Qt::endl;
+        return 1;
+    }
+    for (const QString& line : report)
+        io_.out << line << '\n';
+    io_.out.flush();
+    return 0;
 }
 
 int Session::check() {
@@ -741,9 +781,17 @@ int Session::rekey() {
         Statement attach(db_.handle(), QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"));
         attach.bindAll({copy.fileName(), *first});
         attach.step();
+        // The copy is thrown away on any failure: it needs no journal on the disk.
+        db_.execute(QStringLiteral("PRAGMA rekeyed.journal_mode = MEMORY"));
         db_.scalar(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
         db_.execute(QStringLiteral("DETACH DATABASE rekeyed"));
     } catch (const Error& e) {
+        try {
+            db_.execute(QStringLiteral("DETACH DATABASE rekeyed"));
+        } catch (const Error&) {
+            // not attached, or gone with the failure
+        }
+        QFile::remove(copy.fileName() + QStringLiteral("-journal"));
         Fail(QStringLiteral("the copy under the new password failed (%1); nothing changed")
                  .arg(e.description()));
     }
@@ -777,23 +825,41 @@ int Session::rekey() {
     return 0;
 }
 
+bool Session::readsOnly() const {
+    const QString& c = a_.command;
+    return c == QLatin1String("ls") || c == QLatin1String("search") ||
+           c == QLatin1String("check") || c == QLatin1String("export");
+}
+
+QString Session::holder() const {
+    QLockFile window(dataFolder_ + QStringLiteral("/.merkwerk.lock"));
+    window.setStaleLockTime(0);
+    if (!window.tryLock(0) && window.error() == QLockFile::LockFailedError)
+        return QStringLiteral("merkwerk");
+    return QStringLiteral("another program");
+}
+
 int Session::run() {
     const QString& c = a_.command;
     if (c == QLatin1String("ls"))
         return ls();
     if (c == QLatin1String("search"))
         return search();
-    if (c == QLatin1String("mkdir"))
-        return mkdir();
-    if (c == QLatin1String("add"))
-        return add();
     if (c == QLatin1String("export"))
         return exportFile();
-    if (c == QLatin1String("import"))
-        return importFiles();
     if (c == QLatin1String("check"))
         return check();
-    return rekey();
+    if (c == QLatin1String("rekey"))
+        return rekey();
+    // A command that changes the file does all of it or nothing: a failure on the way
+    // leaves no folder it made before.
+    Transaction whole(db_);
+    const int status = c == QLatin1String("mkdir") ? mkdir()
+                       : c == QLatin1String("add") ? add()
+                                                   : importFiles();
+    if (status == 0)
+        whole.commit();
+    return status;
 }
 
 const QStringList& Commands() {

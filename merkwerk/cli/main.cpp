@@ -1,4 +1,6 @@
 #include "CliApp.h"
+#include "database/ProgramDatabase.h"
+#include "shell/core/CoreDumps.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -50,6 +52,9 @@ std::optional<QString> AskSecret(const QString& prompt) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The key is taken out of the environment at once and no core file may hold it.
+    mw::ForbidCoreDumps();
+    mw::DatabasePassword();
     // Exports and the database are their owner's only, as merkwerk keeps them.
     ::umask(077);
     QCoreApplication app(argc, argv);

@@ -61,6 +61,15 @@ void Connection::close() {
 }
 
 Connection::OpenResult Connection::open(const QString& path, const QString& password, bool create) {
+    return openFile(path, password, create, false);
+}
+
+Connection::OpenResult Connection::openReadOnly(const QString& path, const QString& password) {
+    return openFile(path, password, false, true);
+}
+
+Connection::OpenResult Connection::openFile(const QString& path, const QString& password,
+                                            bool create, bool readOnly) {
     close();
     lastError_.clear();
     lastCode_ = 0;
@@ -72,7 +81,8 @@ Connection::OpenResult Connection::open(const QString& path, const QString& pass
         lastError_ = QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT));
         return OpenResult::Damaged;
     }
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     auto failWith = [&](int code, OpenResult result) {
         lastCode_ = code;
@@ -94,9 +104,12 @@ Connection::OpenResult Connection::open(const QString& path, const QString& pass
     sqlite3_busy_timeout(db_, 0);
 
     // Take the file for ourselves at once; BEGIN on an unreadable file may pass
-    // lazily, so reading the schema then proves the key.
+    // lazily, so reading the schema then proves the key. Only to read, the first read
+    // takes a shared lock that stays until close: no writer gets in meanwhile, and a
+    // read-only medium is no obstacle.
     if (!runQuietly(db_, "PRAGMA locking_mode=EXCLUSIVE;", &rc) ||
-        !runQuietly(db_, "BEGIN EXCLUSIVE;", &rc) || !runQuietly(db_, "COMMIT;", &rc) ||
+        (!readOnly &&
+         (!runQuietly(db_, "BEGIN EXCLUSIVE;", &rc) || !runQuietly(db_, "COMMIT;", &rc))) ||
         !runQuietly(db_, "SELECT count(*) FROM sqlite_master;", &rc)) {
         const int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)

@@ -24,6 +24,9 @@ public:
     // database; Damaged: an existing empty file, one cut off mid-page, or one that the
     // key opens but whose content is broken. The file is never changed when it fails.
     OpenResult open(const QString& path, const QString& password, bool create);
+    // As open() without create, only to read: a shared lock is held until close, so
+    // that no one writes meanwhile, and the file may lie on a read-only medium.
+    OpenResult openReadOnly(const QString& path, const QString& password);
     // Opens a file only to read it (an import): read-only at the engine, keyed with
     // password, or without a key when password is empty (a plain database). Ok,
     // Damaged (not whole pages) or Failed (missing, locked, or not readable so).
@@ -46,6 +49,7 @@ public:
     static const char* nameCollation() { return "mwname"; }
 
 private:
+    OpenResult openFile(const QString& path, const QString& password, bool create, bool readOnly);
     void registerCollation();
     bool missesPages(const QString& path);
 

@@ -7,8 +7,13 @@
 #include "shell/core/ErrorReporter.h"
 #include "shell/core/ProgramPaths.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mw {
 
@@ -19,13 +24,35 @@ constexpr int kNotOpen = 3420;
 constexpr int kTextDamagedFile = 2206;
 constexpr int kTextUnencryptedFile = 2207;
 const QString kLineEnd = QStringLiteral("\r\n");
+constexpr const char* kPasswordVariable = "MERKWERK_DB_PASSWORD";
 } // namespace
 
 QString DatabasePassword() {
-    const QByteArray fromEnvironment = qgetenv("MERKWERK_DB_PASSWORD");
-    if (!fromEnvironment.isEmpty())
-        return QString::fromUtf8(fromEnvironment);
+    static QString taken;
+    if (char* value = std::getenv(kPasswordVariable); value && *value) {
+        taken = QString::fromUtf8(value);
+        // Wiped where it stands (the start's block is what /proc shows) and removed, so
+        // that no program started later inherits it.
+        explicit_bzero(value, std::strlen(value));
+        ::unsetenv(kPasswordVariable);
+    }
+    if (!taken.isEmpty())
+        return taken;
     return QStringLiteral(MERKWERK_DB_PASSWORD_DEFAULT);
+}
+
+void RemoveRekeyLeftovers(const QString& databasePath) {
+    const QFileInfo database(databasePath);
+    const QDir folder = database.absoluteDir();
+    const QString prefix = database.fileName() + QStringLiteral(".rekey-");
+    for (const QString& name :
+         folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        // Only our own plain files: a link is left alone, whatever it points to.
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(file.constData());
+    }
 }
 
 ProgramDatabase::ProgramDatabase(ErrorReporter& reporter, QString programFolder, QString password)
@@ -80,6 +107,7 @@ void ProgramDatabase::CreateDB() {
 void ProgramDatabase::openFile(bool isNew) {
     switch (db_.open(path_, password_, isNew)) {
     case Connection::OpenResult::Ok:
+        RemoveRekeyLeftovers(path_);
         return;
     case Connection::OpenResult::Locked:
         showLockedMessage(db_.lastError());

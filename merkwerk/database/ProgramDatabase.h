@@ -11,8 +11,15 @@ namespace mw {
 
 class ErrorReporter;
 
-// The database password: $MERKWERK_DB_PASSWORD, else the build's default.
+// The database password: $MERKWERK_DB_PASSWORD, else the build's default. The first
+// call takes the variable out of the environment (and wipes it), so programs started
+// later never see it; later calls give the value taken, or a value set anew.
 QString DatabasePassword();
+
+// Removes the copies a killed re-encryption (merkwerk-cli rekey) left beside the
+// database, with their journals. Called only while the database is held open: then no
+// re-encryption is under way.
+void RemoveRekeyLeftovers(const QString& databasePath);
 
 // The program's own database file "Data.DB": opening or creating it, checking
 // its tables, and the six shared cursors that stay open for the whole run.

@@ -18,6 +18,7 @@ public:
 
 private:
     Connection& db_;
+    bool nested_;
     bool open_ = true;
 };
 

@@ -111,7 +111,7 @@ private:
     bool exportSelection(int part, ExportSelection& selection, bool& entrySelected) const;
     void exportMails(const ExportSelection& selection);
     void importShortcut(const QString& path);
-    void importDatabase(int part, QWidget* focus, const QString& path);
+    void importDatabase(int part, QWidget* focus, const QString& path, int& skipped);
     // Browser bookmarks (sites) and vCards (contacts); skipped counts what was left out.
     void importFileOfPart(int filePart, int activePart, QWidget* focus, const QString& path,
                           int& skipped);

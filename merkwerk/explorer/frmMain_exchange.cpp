@@ -166,7 +166,7 @@ void frmMain::Import() {
             else if (suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard"))
                 importFileOfPart(2, part, focus, path, skipped);
             else
-                importDatabase(part, focus, path);
+                importDatabase(part, focus, path, skipped);
         });
     }
     if (!files.isEmpty())
@@ -174,9 +174,11 @@ void frmMain::Import() {
     if (skipped > 0)
         s_.prompter.messageBox(
             inLanguage("Left out: %1 (links to javascript: or data:, links without an address, "
-                       "cards without a name or e-mail address).",
+                       "addresses beginning with '-', cards without a name or e-mail address, "
+                       "folders nested deeper than 200 levels).",
                        "Nicht übernommen: %1 (Verweise auf javascript: oder data:, Verweise "
-                       "ohne Adresse, Karten ohne Namen und E-Mail-Adresse).")
+                       "ohne Adresse, Adressen mit '-' am Anfang, Karten ohne Namen und "
+                       "E-Mail-Adresse, Ordner tiefer als 200 Ebenen).")
                 .arg(skipped),
             s_.texts.ResString(kTextImportTitle), MsgIcon::Information, MsgButtons::OK);
 }
@@ -238,7 +240,7 @@ void frmMain::importShortcut(const QString& path) {
     reopenCursors(1);
 }
 
-void frmMain::importDatabase(int part, QWidget* focus, const QString& path) {
+void frmMain::importDatabase(int part, QWidget* focus, const QString& path, int& skipped) {
     QTreeWidgetItem* node = importTarget(part, focus);
     if (!node) {
         s_.prompter.messageBox(part == 1 ? QStringLiteral("Ungültiges Control !")
@@ -250,8 +252,9 @@ void frmMain::importDatabase(int part, QWidget* focus, const QString& path) {
     EntryImport::Outcome outcome = EntryImport::Outcome::Imported;
     {
         WaitCursor wait;
-        outcome = EntryImport(s_.db.connection())
-                      .importDatabase(path, part, folderNumber(node), s_.db.password(), result);
+        outcome =
+            EntryImport(s_.db.connection())
+                .importDatabase(path, part, folderNumber(node), s_.db.password(), result, skipped);
     }
     if (outcome != EntryImport::Outcome::Imported) {
         s_.prompter.messageBox(s_.texts.ResString(kTextNotADatabase),

@@ -13,14 +13,18 @@
 #include "shell/core/Error.h"
 #include "shell/core/FileWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace mw {
 
@@ -62,6 +66,7 @@ void refuseOwnDatabase(Connection& db, const QString& path) {
 class DatabaseBuild {
 public:
     explicit DatabaseBuild(const QString& path) : path_(path) {
+        removeAbandonedBuilds();
         QTemporaryFile file(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
         file.setAutoRemove(false);
         if (!file.open())
@@ -82,6 +87,8 @@ public:
     void open(const QString& password) {
         if (connection.open(temporary_, password, true) != Connection::OpenResult::Ok)
             failAccess(connection.lastError(), path_);
+        // A file that is thrown away on any failure needs no journal on the disk.
+        connection.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     }
 
     void replaceTarget() {
@@ -96,6 +103,42 @@ public:
 private:
     // The engine may keep an emptied journal beside a file it held exclusively.
     void removeLeftovers() { QFile::remove(temporary_ + QStringLiteral("-journal")); }
+
+    // Builds of this target that a killed export left behind: files of ours with the
+    // temporary name, and their journals, that no process holds locked any more.
+    void removeAbandonedBuilds() const {
+        const QFileInfo target(path_);
+        QDir folder = target.absoluteDir();
+        const QString pattern = QRegularExpression::escape(target.fileName()) +
+                                QStringLiteral("\\.[A-Za-z0-9]{6}(-journal)?");
+        const QRegularExpression temporaryName(QRegularExpression::anchoredPattern(pattern));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!temporaryName.match(name).hasMatch())
+                continue;
+            const QByteArray file = QFile::encodeName(folder.filePath(name));
+            // A journal goes with its database: a build under way holds that one.
+            const QByteArray database =
+                name.endsWith(QLatin1String("-journal")) ? file.chopped(8) : file;
+            struct stat st {};
+            if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                st.st_uid != ::geteuid() || heldByAnother(database))
+                continue;
+            ::unlink(file.constData());
+        }
+    }
+
+    // Whether another process holds a lock on the file: a build still under way.
+    static bool heldByAnother(const QByteArray& file) {
+        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return errno != ENOENT;
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        const bool held = ::fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+        ::close(fd);
+        return held;
+    }
 
     QString path_;
     QString temporary_;

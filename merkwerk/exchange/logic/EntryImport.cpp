@@ -2,6 +2,7 @@
 
 #include "BookmarkHtml.h"
 #include "ExchangeColumns.h"
+#include "ExportDatabaseReader.h"
 #include "ShortcutFile.h"
 #include "VCard.h"
 #include "database/Connection.h"
@@ -23,10 +24,19 @@ namespace mw {
 
 namespace {
 
+// As deep as the bookmark reader nests folders.
+constexpr int kMaxImportDepth = 200;
+
 // The part's tables: entries, then folders.
 std::array<TableNo, 2> tablesOf(int part) {
     return part == 2 ? std::array{tblEmails, tblEmailFolders}
                      : std::array{tblSites, tblSiteFolders};
+}
+
+// An address a program would take as an option ("--flag", "-Ffile"): never stored
+// from a foreign file.
+bool IsOptionLike(const QString& address) {
+    return address.trimmed().startsWith(u'-');
 }
 
 qint64 existingFolder(Connection& db, const PartTables& t, qint64 folder) {
@@ -46,17 +56,14 @@ struct FileRow {
     QVariantList values;
 };
 
-// What the file holds of a part, per folder (0 the top) by name, equal names by number.
+// What the file holds of a part, per folder (0 the top) by name, equal names by number,
+// its texts cut to the program's columns.
 class FileTree {
 public:
-    FileTree(Connection& file, int part) {
+    FileTree(ForeignRows rows, int part) {
         const ExchangeColumns& c = ExchangeColumns::of(part);
-        const std::array<TableNo, 2> tables = tablesOf(part);
-        const Schema schema = BuildSchema();
-        folders_ = read(file, schema[tables[1]].Name, QStringLiteral("Parent"), c.folder,
-                        c.folderSizes, c.folderNameSize);
-        entries_ = read(file, schema[tables[0]].Name, QStringLiteral("Folder"), c.entry,
-                        c.entrySizes, c.entryNameSize);
+        folders_ = group(std::move(rows.folders), c.folderSizes, c.folderNameSize);
+        entries_ = group(std::move(rows.entries), c.entrySizes, c.entryNameSize);
     }
 
     const std::vector<FileRow>& folders(qint64 parent) const { return rowsOf(folders_, parent); }
@@ -65,26 +72,23 @@ public:
 private:
     using Groups = QHash<qint64, std::vector<FileRow>>;
 
-    static Groups read(Connection& file, const QString& table, const QString& link,
-                       const QStringList& columns, const QList<int>& sizes, int nameSize) {
-        QString sql = QStringLiteral("SELECT \"Index\", ") + TableCatalog::QuoteName(link) +
-                      QStringLiteral(", \"Name\"");
-        for (const QString& column : columns)
-            sql += QStringLiteral(", ") + TableCatalog::QuoteName(column);
-        sql += QStringLiteral(" FROM ") + TableCatalog::QuoteName(table) +
-               QStringLiteral(" ORDER BY \"Index\"");
+    static Groups group(std::vector<ForeignRow> read, const QList<int>& sizes, int nameSize) {
         std::vector<FileRow> rows;
-        Statement s(file.handle(), sql);
-        while (s.step()) {
-            if (s.int64(0) == 0)
+        rows.reserve(read.size());
+        for (ForeignRow& source : read) {
+            if (source.index == 0)
                 continue; // no row of the program is numbered 0; it would be its own parent
-            FileRow row{s.int64(0), s.int64(1), FitName(s.text(2), nameSize), {}};
-            for (int i = 0; i < columns.size(); ++i)
-                row.values << (s.isNull(3 + i)   ? QVariant()
-                               : sizes.at(i) > 0 ? QVariant(FitName(s.text(3 + i), sizes.at(i)))
-                                                 : QVariant(s.text(3 + i)));
+            FileRow row{source.index, source.link, FitName(source.name, nameSize), {}};
+            for (qsizetype i = 0; i < source.values.size(); ++i) {
+                const QVariant& value = source.values.at(i);
+                row.values << (value.isNull() || sizes.value(i) <= 0
+                                   ? value
+                                   : QVariant(FitName(value.toString(), sizes.at(i))));
+            }
             rows.push_back(std::move(row));
         }
+        std::sort(rows.begin(), rows.end(),
+                  [](const FileRow& a, const FileRow& b) { return a.index < b.index; });
         SortRows(rows, [](const FileRow& row) -> const QString& { return row.name; });
         Groups groups;
         for (FileRow& row : rows)
@@ -124,15 +128,20 @@ public:
         return std::move(created_);
     }
 
+    // Folders of the file below the deepest level kept; their content is in the folder
+    // at that level.
+    int foldersLeftOut() const { return leftOut_; }
+
 private:
     struct Task {
         const FileRow* source;
         qint64 parent;
+        int depth;    // of the source below the target, from 1
         bool entries; // the source's entries, else the folder itself
     };
 
     void writeFolder(const FileRow& top, qint64 target) {
-        std::vector<Task> stack{{&top, target, false}};
+        std::vector<Task> stack{{&top, target, 1, false}};
         while (!stack.empty()) {
             const Task task = stack.back();
             stack.pop_back();
@@ -143,12 +152,18 @@ private:
             if (seen_.contains(task.source->index))
                 continue; // a cycle of Parent links
             seen_.insert(task.source->index);
+            // Deeper than any tree a person keeps, and deep enough to strain every walk
+            // of it: the content moves up into the deepest folder kept.
+            const bool kept = task.depth <= kMaxImportDepth;
             const qint64 copy =
-                write(insertFolder_, true, *task.source, task.parent, folderPasswordAt_);
-            stack.push_back({task.source, copy, true});
+                kept ? write(insertFolder_, true, *task.source, task.parent, folderPasswordAt_)
+                     : task.parent;
+            if (!kept)
+                ++leftOut_;
+            stack.push_back({task.source, copy, task.depth, true});
             const std::vector<FileRow>& below = tree_.folders(task.source->index);
             for (auto it = below.rbegin(); it != below.rend(); ++it)
-                stack.push_back({&*it, copy, false});
+                stack.push_back({&*it, copy, task.depth + 1, false});
         }
     }
 
@@ -179,13 +194,8 @@ private:
     Statement insertEntry_;
     QSet<qint64> seen_;
     std::vector<NodeItem> created_;
+    int leftOut_ = 0;
 };
-
-// The file as it is, read-only: with the key, or without one for a plain database.
-bool openForReading(Connection& file, const QString& path, const QString& password) {
-    return file.openForReading(path, password) == Connection::OpenResult::Ok ||
-           file.openForReading(path, QString()) == Connection::OpenResult::Ok;
-}
 
 } // namespace
 
@@ -214,7 +224,7 @@ EntryImport::Outcome EntryImport::importShortcut(const QString& path, qint64 fol
     if (!file.open(QIODevice::ReadOnly))
         return Outcome::NotAShortcut;
     const std::optional<QString> url = ShortcutUrl(file.readAll());
-    if (!url)
+    if (!url || IsOptionLike(*url))
         return Outcome::NotAShortcut;
 
     const ExchangeColumns& c = ExchangeColumns::of(1);
@@ -302,6 +312,10 @@ EntryImport::Outcome EntryImport::importBookmarks(const QString& path, qint64 fo
                 stack.push_back({&*it, index});
             continue;
         }
+        if (IsOptionLike(node.url)) {
+            ++skipped;
+            continue;
+        }
         const QString name = FitName(node.title, c.entryNameSize);
         addSite.reset();
         addSite.bindAll({QVariant::fromValue(next.parent), name,
@@ -334,7 +348,13 @@ EntryImport::Outcome EntryImport::importVCards(const QString& path, qint64 folde
                                      "\"Birthday\", \"Telephone\", \"Fax\", \"Homepage\", "
                                      "\"Comment\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     std::vector<NodeItem> created;
-    for (const VCardContact& card : file.contacts) {
+    for (VCardContact card : file.contacts) {
+        if (IsOptionLike(card.email)) {
+            ++skipped;
+            card.email.clear();
+            if (card.name.isEmpty())
+                continue;
+        }
         // A card with an address but no name is shown by its address.
         const QString name = FitName(card.name.isEmpty() ? card.email : card.name, c.entryNameSize);
         const auto fit = [&](const char* column, const QString& text) {
@@ -354,18 +374,18 @@ EntryImport::Outcome EntryImport::importVCards(const QString& path, qint64 folde
 }
 
 EntryImport::Outcome EntryImport::importDatabase(const QString& path, int part, qint64 folder,
-                                                 const QString& password, OperationResult& result) {
-    std::optional<FileTree> tree;
-    {
-        Connection file;
-        if (!openForReading(file, path, password) || !Check_IDB(file, part))
-            return Outcome::NotADatabase;
-        tree.emplace(file, part);
-    }
+                                                 const QString& password, OperationResult& result,
+                                                 int& skipped) {
+    std::optional<ForeignRows> rows = ReadExportDatabase(path, part, password);
+    if (!rows)
+        return Outcome::NotADatabase;
+    const FileTree tree(std::move(*rows), part);
     Transaction transaction(db_);
     const qint64 target = existingFolder(db_, PartTables::of(part), folder);
-    std::vector<NodeItem> created = TreeWriter(db_, part, *tree).run(target);
+    TreeWriter writer(db_, part, tree);
+    std::vector<NodeItem> created = writer.run(target);
     transaction.commit();
+    skipped += writer.foldersLeftOut();
     result.created.insert(result.created.end(), std::make_move_iterator(created.begin()),
                           std::make_move_iterator(created.end()));
     return Outcome::Imported;

@@ -36,9 +36,12 @@ public:
     // folder, keeping their tree. Opened with password, or without one for a file
     // that is not encrypted. Names, URLs and other texts longer than their column are
     // cut; contacts take no program and sites no browser (their numbers belong to
-    // another database); a row numbered 0 and cycles of parents are left out.
+    // another database); a row numbered 0 and cycles of parents are left out. The file
+    // is read in a child process (a crafted file crashes the engine). Folders nested
+    // deeper than 200 levels below folder are left out and counted in skipped; their
+    // content goes into the deepest folder kept.
     Outcome importDatabase(const QString& path, int part, qint64 folder, const QString& password,
-                           OperationResult& result);
+                           OperationResult& result, int& skipped);
 
     // A browser bookmark file (sites): its folders and links below folder, keeping the
     // tree; folders without a title are called "Bookmarks". javascript: and data: links

@@ -1,9 +1,11 @@
 #include "ExchangeFixture.h"
 #include "database/TableCatalog.h"
 #include "exchange/logic/EntryImport.h"
+#include "exchange/logic/ExportDatabaseReader.h"
 #include "shell/core/Error.h"
 
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace mw;
 using namespace mw::test;
@@ -102,6 +104,7 @@ private slots:
     void init() {
         f = std::make_unique<ExchangeFixture>();
         result = {};
+        skipped = 0;
     }
     void cleanup() { f.reset(); }
 
@@ -116,6 +119,10 @@ private slots:
     void plainFileIsImported();
     void unusableFiles_data();
     void unusableFiles();
+    void craftedFilesEndInTheChild_data();
+    void craftedFilesEndInTheChild();
+    void deepChainIsKeptTo200Levels();
+    void optionLikeAddressesAreLeftOut();
 
     void shortcutReader_data();
     void shortcutReader();
@@ -125,11 +132,12 @@ private slots:
 private:
     EntryImport::Outcome import(const QString& path, int part, qint64 folder = 0,
                                 const QString& password = kFilePassword) {
-        return EntryImport(f->db()).importDatabase(path, part, folder, password, result);
+        return EntryImport(f->db()).importDatabase(path, part, folder, password, result, skipped);
     }
 
     std::unique_ptr<ExchangeFixture> f;
     OperationResult result;
+    int skipped = 0;
 };
 
 void tst_EntryImport::exportedTreeComesBackWhole_data() {
@@ -196,8 +204,9 @@ void tst_EntryImport::exportedTreeComesBackWhole() {
     }
 
     ExchangeFixture other;
-    QCOMPARE(EntryImport(other.db()).importDatabase(path, part, 0, kFilePassword, result),
+    QCOMPARE(EntryImport(other.db()).importDatabase(path, part, 0, kFilePassword, result, skipped),
              EntryImport::Outcome::Imported);
+    QCOMPARE(skipped, 0);
     QCOMPARE(Describe(other.db(), part), tree);
     QStringList names;
     for (const NodeItem& item : result.created)
@@ -384,6 +393,123 @@ void tst_EntryImport::unusableFiles() {
     QCOMPARE(Listing(f->out.path()),
              kind == QLatin1String("missing") ? QStringList() : QStringList{"file.db"});
     QCOMPARE(f->rows.dump(), rows);
+}
+
+void tst_EntryImport::craftedFilesEndInTheChild_data() {
+    QTest::addColumn<QString>("kind");
+    // The engine divides by the row count of a statistics line that says 0.
+    QTest::newRow("statistics that divide by zero") << "stat1";
+    // A table whose definition is a query: the engine crashes reading the schema.
+    QTest::newRow("table defined by a query") << "ctas";
+    // Opening a pipe with no writer never returns: the time limit ends it.
+    QTest::newRow("named pipe without a writer") << "fifo";
+}
+
+// Files the engine below us crashes or hangs on: the child that reads them ends, the
+// import says the file is no export, and nothing changes.
+void tst_EntryImport::craftedFilesEndInTheChild() {
+    QFETCH(QString, kind);
+    const QString path = f->file(QStringLiteral("crafted.mwd"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        SetExportReadTimeLimit(std::chrono::milliseconds(1500));
+    } else {
+        const bool stat = kind == QLatin1String("stat1");
+        MakeFile(path, kFilePassword, SchemaTables(1),
+                 stat ? QStringList{"INSERT INTO Sites (Folder, Name) VALUES (0, 'Ärger €')",
+                                    "ANALYZE", "DELETE FROM sqlite_stat1",
+                                    "INSERT INTO sqlite_stat1 VALUES('Sites', NULL, '10 sz=1')"}
+                      : QStringList{"PRAGMA writable_schema = ON",
+                                    "INSERT INTO sqlite_master VALUES('table', 'zz', 'zz', 0, "
+                                    "'CREATE TABLE zz AS SELECT 1')"});
+    }
+    const QStringList rows = f->rows.dump();
+    QCOMPARE(import(path, 1), EntryImport::Outcome::NotADatabase);
+    SetExportReadTimeLimit(std::chrono::seconds(30));
+    QCOMPARE(f->rows.dump(), rows);
+    QVERIFY(result.created.empty());
+}
+
+// An export of a chain deeper than the bookmark reader keeps: the first 200 levels are
+// made, the rest is left out and counted, and what lay deep down sits in the deepest
+// folder kept.
+void tst_EntryImport::deepChainIsKeptTo200Levels() {
+    const QString path = f->file(QStringLiteral("deep.mwd"));
+    {
+        Connection file;
+        QCOMPARE(file.open(path, kFilePassword, true), Connection::OpenResult::Ok);
+        TableCatalog::CreateTable(file, Table(tblSites));
+        TableCatalog::CreateTable(file, Table(tblSiteFolders));
+        file.execute(QStringLiteral("BEGIN"));
+        for (int level = 1; level <= 250; ++level)
+            file.execute(QStringLiteral("INSERT INTO Site_Folders (\"Index\", Parent, Name) "
+                                        "VALUES (?, ?, ?)"),
+                         {level, level - 1, QStringLiteral("Ebene %1 🌲").arg(level)});
+        file.execute(QStringLiteral("INSERT INTO Sites (Folder, Name, URL) VALUES "
+                                    "(250, 'Grund', 'https://grund.test/')"));
+        file.execute(QStringLiteral("COMMIT"));
+    }
+    QCOMPARE(import(path, 1), EntryImport::Outcome::Imported);
+    QCOMPARE(skipped, 50);
+    QCOMPARE(f->db().scalar(QStringLiteral("SELECT count(*) FROM Site_Folders")).toInt(), 200);
+    const qint64 deepest =
+        f->db()
+            .scalar(QStringLiteral("SELECT \"Index\" FROM Site_Folders WHERE Name = ?"),
+                    {QStringLiteral("Ebene 200 🌲")})
+            .toLongLong();
+    QCOMPARE(f->db()
+                 .scalar(QStringLiteral("SELECT Folder FROM Sites WHERE Name = 'Grund'"))
+                 .toLongLong(),
+             deepest);
+}
+
+// A program takes "--gpu-launcher=…" or "-Ffile" as an option, not as what to open:
+// such addresses do not come in from foreign files.
+void tst_EntryImport::optionLikeAddressesAreLeftOut() {
+    int skippedHere = 0;
+    const QString bookmarks = f->file(QStringLiteral("bookmarks.html"));
+    {
+        QFile file(bookmarks);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                   "<DT><A HREF=\"--gpu-launcher=touch pwned\">Böse</A>\n"
+                   "<DT><A HREF=\" \t-P evil\">Auch böse</A>\n"
+                   "<DT><A HREF=\"https://münchen.test/€\">Gut</A>\n</DL><p>\n");
+    }
+    QCOMPARE(EntryImport(f->db()).importBookmarks(bookmarks, 0, result, skippedHere),
+             EntryImport::Outcome::Imported);
+    QCOMPARE(skippedHere, 2);
+    QCOMPARE(f->db().scalar(QStringLiteral("SELECT group_concat(Name) FROM Sites")).toString(),
+             QStringLiteral("Gut"));
+
+    const QString cards = f->file(QStringLiteral("cards.vcf"));
+    {
+        QFile file(cards);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jörg 東京\r\nEMAIL:-Fevilrc\r\n"
+                   "TEL:+49 30 1234\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:--help\r\nEND:VCARD\r\n");
+    }
+    skippedHere = 0;
+    QCOMPARE(EntryImport(f->db()).importVCards(cards, 0, result, skippedHere),
+             EntryImport::Outcome::Imported);
+    QCOMPARE(skippedHere, 2);
+    Statement contacts(f->db().handle(),
+                       QStringLiteral("SELECT Name, Email, Telephone FROM Emails"));
+    QVERIFY(contacts.step());
+    QCOMPARE(contacts.text(0), QStringLiteral("Jörg 東京"));
+    QVERIFY(contacts.text(1).isEmpty());
+    QCOMPARE(contacts.text(2), QStringLiteral("+49 30 1234"));
+    QVERIFY(!contacts.step());
+
+    const QString shortcut = f->file(QStringLiteral("Böse.URL"));
+    {
+        QFile file(shortcut);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[InternetShortcut]\r\nURL=--gpu-launcher=touch pwned\r\n");
+    }
+    QCOMPARE(EntryImport(f->db()).importShortcut(shortcut, 0, result),
+             EntryImport::Outcome::NotAShortcut);
 }
 
 void tst_EntryImport::shortcutReader_data() {

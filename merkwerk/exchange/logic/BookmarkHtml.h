@@ -14,6 +14,13 @@ struct BookmarkNode {
     QList<BookmarkNode> children; // folders only, in file order
 };
 
+} // namespace mw
+
+// Moved in memory when a list of hundreds of thousands grows, not copied one by one.
+Q_DECLARE_TYPEINFO(mw::BookmarkNode, Q_RELOCATABLE_TYPE);
+
+namespace mw {
+
 struct BookmarkFile {
     QList<BookmarkNode> items; // top level, in file order
     int skippedUnsafe = 0;     // links to javascript: or data: URLs, left out of items

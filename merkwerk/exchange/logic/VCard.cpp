@@ -509,7 +509,7 @@ public:
         c_.comment = notes_.join(QLatin1Char('\n'));
         if (c_.name.trimmed().isEmpty() && c_.email.trimmed().isEmpty())
             return std::nullopt;
-        return c_;
+        return std::move(c_); // the builder is done with it
     }
 
 private:
@@ -551,7 +551,7 @@ VCardReadResult ReadVCards(const QByteArray& bytes) {
         if (!card)
             return;
         if (auto contact = card->finish())
-            result.contacts.append(*contact);
+            result.contacts.append(std::move(*contact));
         else
             ++result.skipped;
         card.reset();

@@ -15,6 +15,13 @@ struct VCardContact {
     QString uid{};
 };
 
+} // namespace mw
+
+// Moved in memory when a list of hundreds of thousands grows, not copied one by one.
+Q_DECLARE_TYPEINFO(mw::VCardContact, Q_RELOCATABLE_TYPE);
+
+namespace mw {
+
 // vCard 3.0 in UTF-8 with CR LF, long lines folded at 75 bytes between whole characters,
 // one card per contact in the given order. Empty fields are left out (FN and N are always
 // written). A birthday goes out only when it is a real date, "dd.mm.yyyy" or "dd.mm.".

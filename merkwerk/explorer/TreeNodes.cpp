@@ -2,6 +2,10 @@
 
 #include "IconSet.h"
 
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <vector>
+
 namespace mw {
 
 TreeNode::TreeNode(int typ, qint64 index, QString name, int image)
@@ -120,6 +124,31 @@ void TreeNode::setData(int column, int role, const QVariant& value) {
         }
     }
     QTreeWidgetItem::setData(column, role, value);
+}
+
+void DeleteNodes(QTreeWidgetItem* node) {
+    if (!node)
+        return;
+    // Out of the view at once; taken apart outside it, where no model hears of it.
+    if (QTreeWidgetItem* parent = node->parent())
+        parent->removeChild(node);
+    else if (QTreeWidget* view = node->treeWidget())
+        view->takeTopLevelItem(view->indexOfTopLevelItem(node));
+    std::vector<QTreeWidgetItem*> nodes{node};
+    for (size_t i = 0; i < nodes.size(); ++i)
+        for (int c = 0; c < nodes[i]->childCount(); ++c)
+            nodes.push_back(nodes[i]->child(c));
+    // Level by level from the bottom: a node's children have no children left when it
+    // lets them go, so each is deleted alone.
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        qDeleteAll((*it)->takeChildren());
+    delete node;
+}
+
+void ClearTree(QTreeWidget* tree) {
+    const QSignalBlocker quiet(tree);
+    while (tree->topLevelItemCount() > 0)
+        DeleteNodes(tree->topLevelItem(tree->topLevelItemCount() - 1));
 }
 
 } // namespace mw

@@ -4,6 +4,8 @@
 
 #include <QTreeWidgetItem>
 
+class QTreeWidget;
+
 namespace mw {
 
 // A tree node that keeps its key (as kind and number), picture number and name in
@@ -81,6 +83,13 @@ inline int imageOf(int typ, bool isProtected) {
         return imgContact;
     }
 }
+
+// Deletes node and everything below it, deepest first. An item deletes its children
+// by recursion, which a chain of folders tens of thousands deep would take past the
+// end of the stack.
+void DeleteNodes(QTreeWidgetItem* node);
+// Empties a tree the same way, without signals of its current item on the way.
+void ClearTree(QTreeWidget* tree);
 
 // Whether node is ancestor or lies below it.
 inline bool isInside(const QTreeWidgetItem* node, const QTreeWidgetItem* ancestor) {

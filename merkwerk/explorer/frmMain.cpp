@@ -5,6 +5,7 @@
 #include "IconSet.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "TreeNodes.h"
 #include "database/ProgramDatabase.h"
 #include "operations/EntryClipboard.h"
 #include "platform/Prompter.h"
@@ -51,7 +52,12 @@ frmMain::frmMain(ExplorerServices services, QWidget* parent)
     CenterForm(this);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // Before the views go: they would delete their nodes by recursion.
+    for (QTreeWidget* tv : {tvTopics, tvGroups})
+        if (tv)
+            ClearTree(tv);
+}
 
 void frmMain::buildWindow() {
     auto* central = new QWidget(this);

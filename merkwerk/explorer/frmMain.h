@@ -219,6 +219,7 @@ private:
     // Tree building (frmMain_tree.cpp)
     void ShowTopics(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
     void ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
+    void showFolderTree(int part, FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
     void ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
     void ShowMails(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
     void addEntryNodes(FolderSnapshot& data, int part, qint64 folder, QTreeWidgetItem* parentNode);

@@ -315,7 +315,7 @@ bool frmMain::removeNodes(int part, const OperationResult& result) {
         }
         if (isInside(treeHighlight_, node))
             treeHighlight_ = nullptr;
-        delete node;
+        DeleteNodes(node);
     }
     quietSelection_ = was;
     return currentGone;

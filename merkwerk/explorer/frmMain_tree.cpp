@@ -123,29 +123,48 @@ void frmMain::prepareTree(int part) {
                 if (QTreeWidgetItem* node = tv->itemFromIndex(index))
                     onTreeRenamed(part, node, name);
             }));
-    tv->clear();
+    ClearTree(tv);
     setCurrentFolder(part, nullptr);
 }
 
 void frmMain::ShowTopics(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode) {
-    auto folders = data.takeFolders(parent);
-    for (auto& folder : folders) {
-        QTreeWidgetItem* node =
-            addNode(parentNode, typOf(1, true), folder.index, std::move(folder.name),
-                    folder.isProtected ? imgProtectedFolder : imgFolder);
-        ShowTopics(data, folder.index, node);
-    }
-    ShowSites(data, parent, parentNode);
+    showFolderTree(1, data, parent, parentNode);
 }
 
 void frmMain::ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode) {
-    auto folders = data.takeFolders(parent);
-    for (auto& folder : folders) {
-        QTreeWidgetItem* node =
-            addNode(parentNode, typOf(2, true), folder.index, std::move(folder.name), imgFolder);
-        ShowGroups(data, folder.index, node);
+    showFolderTree(2, data, parent, parentNode);
+}
+
+// Depth first on a stack of its own, since an imported chain of folders may be tens of
+// thousands deep: a folder's subfolders by name, each with all it holds, then its
+// entries. A folder is taken from data once, so a cycle of parents ends the walk.
+void frmMain::showFolderTree(int part, FolderSnapshot& data, qint64 parent,
+                             QTreeWidgetItem* parentNode) {
+    struct Level {
+        qint64 folder;
+        QTreeWidgetItem* node;
+        std::vector<FolderSnapshot::Item> folders;
+        size_t next = 0;
+    };
+    const int typ = typOf(part, true);
+    std::vector<Level> stack;
+    stack.push_back({parent, parentNode, data.takeFolders(parent)});
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.folders.size()) {
+            if (part == 1)
+                ShowSites(data, level.folder, level.node);
+            else
+                ShowMails(data, level.folder, level.node);
+            stack.pop_back();
+            continue;
+        }
+        FolderSnapshot::Item& folder = level.folders[level.next++];
+        const qint64 index = folder.index;
+        QTreeWidgetItem* node = addNode(level.node, typ, index, std::move(folder.name),
+                                        imageOf(typ, folder.isProtected));
+        stack.push_back({index, node, data.takeFolders(index)}); // level is gone from here
     }
-    ShowMails(data, parent, parentNode);
 }
 
 void frmMain::ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode) {

@@ -3,11 +3,14 @@
 #include "Cp1252.h"
 #include "ExportTree.h"
 
+#include <algorithm>
+
 namespace mw {
 
 namespace {
 
 constexpr qsizetype kListedName = 40;
+constexpr qsizetype kIndentedLevels = 32; // of the bookmark file
 
 // Lines joined with CR LF, each line ended by one.
 class Lines {
@@ -197,21 +200,26 @@ QByteArray BookmarkFile(const ExportTree& tree) {
           << QStringLiteral("Do Not Edit! -->")
           << QStringLiteral("<TITLE>Bookmarks from Merkwerk</TITLE>")
           << QStringLiteral("<H1>Bookmarks from Merkwerk</H1>") << QStringLiteral("<DL><p>");
-    qsizetype depth = 0;
+    // Four blanks a level, down to kIndentedLevels; deeper levels stand at that one, so
+    // that a chain of folders thousands deep makes a file in proportion to it, not to
+    // its square. Readers of the format ignore the blanks.
+    qsizetype level = 0;
+    const QString deepest(4 * (kIndentedLevels + 1), QLatin1Char(' '));
+    const auto indent = [&](qsizetype extra) {
+        return deepest.left(4 * (std::min(level, kIndentedLevels) + extra));
+    };
     const auto enter = [&](const ExportRow& folder) {
-        depth += 4;
-        const QString indent(depth, QLatin1Char(' '));
-        lines << indent + QStringLiteral("<DT><H3>") + escaped(folder.node.name) +
+        ++level;
+        lines << indent(0) + QStringLiteral("<DT><H3>") + escaped(folder.node.name) +
                      QStringLiteral("</H3>")
-              << indent + QStringLiteral("<DL><p>");
+              << indent(0) + QStringLiteral("<DL><p>");
     };
     const auto leave = [&](const ExportRow& folder) {
-        const QString indent(depth, QLatin1Char(' '));
         for (const ExportRow& site : tree.entriesOf(folder.node.index))
-            lines << indent + QStringLiteral("    <DT><A HREF=") + quoted(urlOf(site)) +
+            lines << indent(1) + QStringLiteral("<DT><A HREF=") + quoted(urlOf(site)) +
                          QLatin1Char('>') + escaped(site.node.name) + QStringLiteral("</A>");
-        lines << indent + QStringLiteral("</DL><P>");
-        depth -= 4;
+        lines << indent(0) + QStringLiteral("</DL><P>");
+        --level;
     };
     for (const qint64 root : tree.roots())
         tree.walk(root, enter, leave);

@@ -33,6 +33,8 @@ namespace {
 constexpr int kErrInvalidCall = 5;
 constexpr int kErrFileAccess = 75;
 const QString kShortcutEnding = QStringLiteral(".URL");
+// Folder descriptors a shortcut export holds at most, whatever the depth of the tree.
+constexpr size_t kOpenFolders = 64;
 
 [[noreturn]] void failAccess(const QString& reason, const QString& path) {
     throw Error(kErrFileAccess,
@@ -272,14 +274,20 @@ void EntryExport::writeShortcuts(const ExportSelection& selection, const QString
     };
     for (const ExportRow& site : tree.entries())
         addShortcut(top, site);
+    // The folders from the top down to the one worked in; only the lowest
+    // kOpenFolders hold a descriptor.
     std::vector<SafeDir> open;
     const auto enter = [&](const ExportRow& folder) {
         SafeDir& parent = open.empty() ? top : open.back();
         open.push_back(parent.subfolder(folder.node.name));
+        if (open.size() > kOpenFolders)
+            open[open.size() - 1 - kOpenFolders].park();
     };
     const auto leave = [&](const ExportRow& folder) {
         for (const ExportRow& site : tree.entriesOf(folder.node.index))
             addShortcut(open.back(), site);
+        if (open.size() >= 2)
+            open[open.size() - 2].reopenAbove(open.back());
         open.pop_back();
     };
     for (const qint64 root : tree.roots())

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kErrFileAccess = 75;
 constexpr qsizetype kMaxNameBytes = 255;
+// Longer paths are not repeated in full for every folder below: a chain of folders
+// tens of thousands deep would hold a copy of a path as long as the chain per level.
+constexpr qsizetype kShownPath = 4096;
 
 bool unsafe(char16_t c) {
     return c < 0x20 || c == 0x7F || QStringView(u"/\\:*?\"<>|").contains(QChar(c));
@@ -81,13 +84,46 @@ SafeDir::~SafeDir() {
 
 SafeDir::SafeDir(SafeDir&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)),
+      cutName_(std::move(other.cutName_)), device_(other.device_), inode_(other.inode_),
       nextNumber_(std::move(other.nextNumber_)) {}
 
+QString SafeDir::path() const {
+    return cutName_.isEmpty() ? path_ : path_ + QStringLiteral("/…/") + cutName_;
+}
+
 void SafeDir::fail(int error, const QString& name) const {
-    const QString where = name.isEmpty() ? path_ : path_ + QLatin1Char('/') + name;
-    throw Error(kErrFileAccess, QStringLiteral("Path/File access error: ") +
-                                    QString::fromLocal8Bit(std::strerror(error)) +
-                                    QStringLiteral(": ") + where);
+    fail(QString::fromLocal8Bit(std::strerror(error)), name);
+}
+
+void SafeDir::fail(const QString& reason, const QString& name) const {
+    const QString where = name.isEmpty() ? path() : path() + QLatin1Char('/') + name;
+    throw Error(kErrFileAccess,
+                QStringLiteral("Path/File access error: ") + reason + QStringLiteral(": ") + where);
+}
+
+void SafeDir::park() {
+    if (fd_ < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        fail(errno, QString());
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    ::close(std::exchange(fd_, -1));
+}
+
+void SafeDir::reopenAbove(const SafeDir& subfolder) {
+    if (fd_ >= 0)
+        return;
+    const int fd = ::openat(subfolder.fd_, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        fail(errno, QString());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || quint64(st.st_dev) != device_ || quint64(st.st_ino) != inode_) {
+        ::close(fd);
+        fail(QStringLiteral("the folder was moved during the export"), QString());
+    }
+    fd_ = fd;
 }
 
 SafeDir SafeDir::subfolder(const QString& name) {
@@ -103,7 +139,9 @@ SafeDir SafeDir::subfolder(const QString& name) {
         const int fd =
             ::openat(fd_, local.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
-            SafeDir folder(fd, path_ + QLatin1Char('/') + candidate);
+            const bool cut = !cutName_.isEmpty() || path_.size() >= kShownPath;
+            SafeDir folder(fd, cut ? path_ : path_ + QLatin1Char('/') + candidate,
+                           cut ? candidate : QString());
             if (created && ::fchmod(fd, 0700) != 0) // whatever the umask took away
                 fail(errno, candidate);
             return folder;

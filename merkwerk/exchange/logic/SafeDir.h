@@ -29,14 +29,31 @@ public:
     // again. Returns the file name used.
     QString addFile(const QString& name, const QString& ending, const QByteArray& content);
 
-    const QString& path() const { return path_; }
+    // The path for messages. Below the first 4,096 characters of a path it is given as
+    // that part, "…" and the folder's own name.
+    QString path() const;
+
+    // Descriptors are few and a folder tree may be thousands of levels deep: a folder
+    // far above the one worked in lets its descriptor go (park), and takes it back over
+    // ".." of a subfolder (reopenAbove) when the walk returns to it. It must then be
+    // the same folder, else mw::Error 75: it was moved meanwhile.
+    void park();
+    void reopenAbove(const SafeDir& subfolder);
 
 private:
-    SafeDir(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    SafeDir(int fd, QString path, QString cutName)
+        : fd_(fd), path_(std::move(path)), cutName_(std::move(cutName)) {}
     [[noreturn]] void fail(int error, const QString& name) const;
+    [[noreturn]] void fail(const QString& reason, const QString& name) const;
 
     int fd_ = -1;
+    // The whole path, or where it is cut the part above (shared by every folder below
+    // the cut) and the folder's own name.
     QString path_;
+    QString cutName_;
+    // Which folder a parked one was: device and inode.
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
     // Per made-safe name, the first number not known to be taken.
     QHash<QString, int> nextNumber_;
 };

@@ -7,6 +7,12 @@
 
 namespace mw {
 
+namespace {
+// Characters of a path shown whole. Every found row carries its path, so in a chain of
+// folders thousands deep whole paths would grow with the square of the depth.
+constexpr qsizetype kShownPath = 512;
+} // namespace
+
 SearchFolders SearchFolders::read(Connection& db, int part, bool withComments) {
     const PartTables& t = PartTables::of(part);
     SearchFolders folders;
@@ -118,11 +124,17 @@ const QString& SearchFolders::path(qint64 folder) {
     if (known != paths_.end())
         return known.value();
     QStringList names;
+    qsizetype length = 0;
     QSet<qint64> seen;
     for (const Row* row = find(folder); row && !seen.contains(row->index);
          row = row->parent ? find(row->parent) : nullptr) {
+        if (!names.isEmpty() && length + row->name.size() > kShownPath) {
+            names.prepend(QStringLiteral("…"));
+            break;
+        }
         seen.insert(row->index);
         names.prepend(row->name);
+        length += row->name.size() + 1;
     }
     return paths_.insert(folder, names.join(QLatin1Char('\\'))).value();
 }

@@ -45,7 +45,8 @@ public:
     // Whether the folder or one above it carries a password. Remembered per folder.
     bool isProtected(qint64 folder);
     // Its folders' names from the top down and its own, joined by "\"; a broken chain
-    // gives the part that could be walked. Remembered per folder.
+    // gives the part that could be walked. A path longer than 512 characters is cut at
+    // a name to its end, after "…\". Remembered per folder.
     const QString& path(qint64 folder);
 
 private:

@@ -78,6 +78,8 @@ private:
     void openAbout();
     void openSearch(bool deleting);
     void showDialog(QWidget* dialog);
+    // False, after saying why, when the file exists but cannot be read whole.
+    bool editable(const QString& file, const QString& title);
 
     Services services_;
     SettingsDir dir_;

@@ -113,7 +113,7 @@ void Quitt::newReceipt() {
 
 void Quitt::rename(const QString& menuName) {
     const RenameCommand* command = RenameCommand::find(menuName);
-    if (!command)
+    if (!command || !editable(command->file, command->title))
         return;
     const QString current =
         dir_.readFirstLine(command->file)

@@ -74,6 +74,7 @@ SettingsDir::ReadResult SettingsDir::readBounded(const QString& path, qint64 max
     if (fd < 0)
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     ReadResult result = ReadResult::Read;
+    int readError = 0;
     QByteArray data;
     // Checked again on what was opened: the name may have changed meanwhile.
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -85,8 +86,10 @@ SettingsDir::ReadResult SettingsDir::readBounded(const QString& path, qint64 max
             const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0)
+            if (n < 0) {
                 result = ReadResult::Failed;
+                readError = errno;
+            }
             if (n <= 0)
                 break;
             got += n;
@@ -96,6 +99,8 @@ SettingsDir::ReadResult SettingsDir::readBounded(const QString& path, qint64 max
             result = ReadResult::TooLarge;
     }
     ::close(fd);
+    if (result == ReadResult::Failed)
+        errno = readError; // the caller may want the reason
     if (result == ReadResult::Read && bytes)
         *bytes = std::move(data);
     return result;
@@ -106,6 +111,22 @@ std::optional<QString> SettingsDir::readAll(const QString& name) const {
     if (readBounded(resolve(name), MaxFileBytes, &bytes) != ReadResult::Read)
         return std::nullopt;
     return Cp1252::decode(bytes);
+}
+
+QString SettingsDir::unreadableReason(const QString& name) const {
+    switch (readBounded(resolve(name), MaxFileBytes, nullptr)) {
+    case ReadResult::Read:
+    case ReadResult::Missing:
+        break;
+    case ReadResult::TooLarge:
+        return QStringLiteral("Die Datei ist größer als 1 MB.");
+    case ReadResult::NotRegular:
+        return QStringLiteral("Das ist keine gewöhnliche Datei, sondern etwa ein Gerät oder eine "
+                              "Verknüpfung darauf.");
+    case ReadResult::Failed:
+        return errorText(errno);
+    }
+    return {};
 }
 
 QStringList SettingsDir::splitLines(const QString& text) {
@@ -133,6 +154,11 @@ std::optional<QString> SettingsDir::readFirstLine(const QString& name) const {
 }
 
 bool SettingsDir::writeRaw(const QString& name, const QString& text, QString* error) const {
+    if (const QString why = unreadableReason(name); !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
     QSaveFile file(resolve(name));
     const QByteArray bytes = Cp1252::encode(text);
     // The file buffers: a full disk shows at the flush, which commit() would not report.

@@ -32,8 +32,13 @@ public:
     std::optional<QString> readFirstLine(const QString& name) const;
     // The whole content as text, line ends included.
     std::optional<QString> readAll(const QString& name) const;
+    // Why an existing file cannot be read whole, in the user's words; empty when it
+    // can be or is missing. Such a file is never replaced: a window that saves it
+    // back would write over what it never showed.
+    QString unreadableReason(const QString& name) const;
 
-    // Replace the file, atomically, with the lines each ended by CR LF.
+    // Replace the file, atomically, with the lines each ended by CR LF. Refused, with
+    // the reason, for a file that exists but cannot be read whole.
     bool writeLines(const QString& name, const QStringList& lines, QString* error = nullptr) const;
     bool writeLine(const QString& name, const QString& line, QString* error = nullptr) const;
     // A new file of exactly this name, whole or not at all; an existing one, even one

@@ -13,10 +13,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,6 +40,9 @@ private slots:
     void fontChoice();
     void fontListCutAt250();
     void listEditorRewritesListAndCombo();
+    void unreadableFileIsNeverReplaced_data();
+    void unreadableFileIsNeverReplaced();
+    void listGrownPastReadingIsNotSavedOver();
     void splashShowsFormAfterTwoSeconds();
 
 private:
@@ -47,6 +53,16 @@ private:
         put(number + ".num",
             number + "\r\n100\r\n00\r\n16\r\n00\r\n116\r\n00\r\nEinhundertsechzehn -----\r\n" +
                 payer + "\r\nMiete\r\n");
+    }
+    // As the user does it: the menu opened on the bar, the item clicked.
+    void clickMenuItem(const QString& menuName, const QString& actionName) {
+        auto* menu = m_quitt->findChild<QMenu*>(menuName);
+        QMenuBar* bar = m_quitt->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(m_quitt->findChild<QAction*>(actionName)).center());
     }
     template <typename T> T* open(const QString& action) {
         m_quitt->findChild<QAction*>(action)->trigger();
@@ -266,6 +282,93 @@ void TestDialogs::listEditorRewritesListAndCombo() {
     }
     QCOMPARE(bytesOf("von.dat"), QByteArray("Schulz\r\n\r\nAbel\r\n\r\nM\xFCller\r\n\r\n\r\n"));
     QCOMPARE(combo3->count(), 3);
+}
+
+namespace {
+// Over the 1 MB a settings file may have: Windows-1252 text with a control character,
+// and UTF-8 bytes of characters it lacks.
+const QByteArray Oversized =
+    QByteArray("M\xFCller, Hans \x80 5\x01\r\n") + QByteArray("東京 😀\r\n").repeated(3) + "\r\n";
+constexpr int OversizedRepeat = 1024 * 1024 / 30;
+} // namespace
+
+void TestDialogs::unreadableFileIsNeverReplaced_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("device");    // a link to /dev/zero, else a file over 1 MB
+    QTest::addColumn<QString>("opener"); // a button on the form, or menu/item
+    QTest::addColumn<QString>("message");
+    const QString large = "Die Datei ist größer als 1 MB.";
+    const QString device =
+        "Das ist keine gewöhnliche Datei, sondern etwa ein Gerät oder eine Verknüpfung darauf.";
+    const QString says = "Die Datei %1 bleibt unverändert, denn sie kann nicht gelesen werden: %2";
+    QTest::newRow("payers too large")
+        << "von.dat" << false << "Command3" << says.arg("von.dat", large);
+    QTest::newRow("payers on /dev/zero")
+        << "von.dat" << true << "Command3" << says.arg("von.dat", device);
+    QTest::newRow("purposes on /dev/zero")
+        << "fuer.dat" << true << "Command4" << says.arg("fuer.dat", device);
+    QTest::newRow("own data too large")
+        << "Anwender.dat" << false << "Einstellungen/anwender" << says.arg("Anwender.dat", large);
+    QTest::newRow("own data on /dev/zero")
+        << "Anwender.dat" << true << "Einstellungen/anwender" << says.arg("Anwender.dat", device);
+    QTest::newRow("VAT rate too large")
+        << "mwst.dat" << false << "Einstellungen/mwständern" << says.arg("mwst.dat", large);
+    QTest::newRow("printer font on /dev/zero")
+        << "schrift.dat" << true << "Drucken/schrifti" << says.arg("schrift.dat", device);
+}
+
+// A window that shows a settings file and saves it back whole does not open on one it
+// cannot read: it would show nothing, and saving would replace the file.
+void TestDialogs::unreadableFileIsNeverReplaced() {
+    QFETCH(QString, file);
+    QFETCH(bool, device);
+    QFETCH(QString, opener);
+    QFETCH(QString, message);
+    if (device)
+        QVERIFY(QFile::link("/dev/zero", path(file)));
+    else
+        put(file, Oversized.repeated(OversizedRepeat));
+    const QByteArray before = device ? QByteArray() : bytesOf(file);
+    QVERIFY(before.size() > SettingsDir::MaxFileBytes || device);
+
+    m_fake->prompter.expectMessage(message);
+    const QStringList menuItem = opener.split('/');
+    if (menuItem.size() == 2)
+        clickMenuItem(menuItem[0], menuItem[1]);
+    else
+        QTest::mouseClick(control<QPushButton>(*m_quitt, qPrintable(opener)), Qt::LeftButton);
+    QVERIFY2(m_fake->prompter.done(), qPrintable(m_fake->prompter.log.join('\n')));
+    QCOMPARE(m_fake->prompter.icons.value(0), Prompter::Icon::Stop);
+
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(w == m_quitt || !w->isVisible() || qobject_cast<QMenu*>(w),
+                 qPrintable(w->objectName() + " opened"));
+    QVERIFY(m_quitt->isVisible());
+    if (device)
+        QCOMPARE(QFileInfo(path(file)).symLinkTarget(), "/dev/zero");
+    else
+        QCOMPARE(bytesOf(file), before);
+}
+
+// The editor was opened on a short list; meanwhile the file grew past what can be read.
+// Saving replaces nothing and says why.
+void TestDialogs::listGrownPastReadingIsNotSavedOver() {
+    put("fuer.dat", "Miete\r\n");
+    QTest::mouseClick(control<QPushButton>(*m_quitt, "Command4"), Qt::LeftButton);
+    ListEditorDialog* form15 = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "Form15" && w->isVisible())
+            form15 = qobject_cast<ListEditorDialog*>(w);
+    QVERIFY(form15);
+    QCOMPARE(form15->Text1->toPlainText(), "Miete\n");
+    const QByteArray grown = Oversized.repeated(OversizedRepeat);
+    put("fuer.dat", grown);
+    QTest::keyClicks(form15->Text1, "Porto");
+    m_fake->prompter.expectMessage(
+        "Die Liste konnte nicht gespeichert werden: Die Datei ist größer als 1 MB.");
+    QTest::mouseClick(form15->Command2, Qt::LeftButton);
+    QCOMPARE(bytesOf("fuer.dat"), grown);
+    QVERIFY(form15->isVisible()); // what was typed is still there to copy
 }
 
 void TestDialogs::splashShowsFormAfterTwoSeconds() {

@@ -42,6 +42,7 @@ private slots:
     void terminationClosesTheFormOrdinarily_data();
     void terminationClosesTheFormOrdinarily();
     void fontIsSavedOnlyWhenMarked();
+    void unreadableListOpensNoEditor();
     void renameDialogEndedFromOutsideChangesNothing_data();
     void renameDialogEndedFromOutsideChangesNothing();
 };
@@ -223,6 +224,36 @@ void TestProgram::fontIsSavedOnlyWhenMarked() {
     QTRY_VERIFY(!dialog || !dialog->isVisible());
     QVERIFY(run.program->form()->isVisible());
     QCOMPARE(seen.size(), 2);
+}
+
+// A payer list too large to read: a real box says so and no editor opens that would save
+// over it.
+void TestProgram::unreadableListOpensNoEditor() {
+    Run run;
+    const QByteArray list = QByteArray("M\xFCller, Hans \x80\r\n東京 😀\r\n").repeated(60000);
+    QVERIFY(list.size() > SettingsDir::MaxFileBytes);
+    QVERIFY(PutFile(folderFile(run, QStringLiteral("von.dat")), list));
+    run.program->start(false);
+    QObject scope;
+    QStringList seen;
+    QTimer boxes(&scope);
+    connect(&boxes, &QTimer::timeout, &scope, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << box->windowTitle() + QStringLiteral(" | ") + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    boxes.start(20);
+    QTest::mouseClick(run.program->form()->findChild<QPushButton*>(QStringLiteral("Command3")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(seen.first(),
+             QStringLiteral("Liste bearbeiten | Die Datei von.dat bleibt unverändert, "
+                            "denn sie kann nicht gelesen werden: Die Datei ist "
+                            "größer als 1 MB."));
+    QVERIFY(!shownWindow(QStringLiteral("Form11")));
+    QVERIFY(run.program->form()->isVisible());
+    QCOMPARE(FileBytes(folderFile(run, QStringLiteral("von.dat"))), list);
 }
 
 void TestProgram::renameDialogEndedFromOutsideChangesNothing_data() {

@@ -32,7 +32,7 @@ QList<int> listedIds() {
     ids << 2101;       // rows no folder leads to
     range(2201, 2207); // the data folder and the database file
     range(2301, 2305); // addresses and programs that cannot be opened
-    range(2401, 2406); // a search condition that was not run
+    range(2401, 2407); // a search condition that was not run or was stopped
     return ids;
 }
 

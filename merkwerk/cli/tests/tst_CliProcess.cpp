@@ -80,14 +80,14 @@ Result Run(const QString& folder, QStringList arguments, const QByteArray& input
     return result;
 }
 
-// Whether another process holds a lock on the file, as the engine does on a database
-// it has open.
-bool LockedByAnother(const QString& path) {
+// Whether another process holds a write lock on the file, as the engine does on a
+// database it holds exclusively; a passing read lock of its start does not count.
+bool HeldExclusivelyByAnother(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct flock probe {};
-    probe.l_type = F_WRLCK;
+    probe.l_type = F_RDLCK;
     probe.l_whence = SEEK_SET;
     const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
     ::close(fd);
@@ -267,8 +267,9 @@ private slots:
         QVERIFY(window.waitForStarted());
         // Started at once, merkwerk-cli could take the file first and send merkwerk
         // into its own "in use" message.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            LockedByAnother(data.database()) || window.state() == QProcess::NotRunning, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(HeldExclusivelyByAnother(data.database()) ||
+                                     window.state() == QProcess::NotRunning,
+                                 20000);
         const Result run = Run(data.folder(), {"mkdir", "X"});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QLatin1String("merkwerk has it open")), qPrintable(run.err));

@@ -99,7 +99,7 @@ private slots:
     void initTestCase() { AllowCoreFiles(); }
 
     // Each program, running: its environment block no longer holds the key, core files
-    // are off, and a crash leaves none.
+    // are off, and a signal that would write one leaves none.
     void runningProgramsHoldNoKeyWhereOthersLook_data() {
         QTest::addColumn<bool>("window");
         QTest::newRow("merkwerk") << true;
@@ -132,7 +132,8 @@ private slots:
         QVERIFY2(!ReadProc(pid, "environ").contains(kSecret), "key in the process's environment");
         QCOMPARE(CoreLimit(pid), QByteArray("0 0"));
 
-        ::kill(pid_t(pid), SIGSEGV);
+        // A signal whose default action writes a core file, and that no sanitizer catches.
+        ::kill(pid_t(pid), SIGQUIT);
         QVERIFY(run.process.waitForFinished(20000));
         QCOMPARE(run.process.exitStatus(), QProcess::CrashExit);
         if (CoreFilesLandInWorkingFolder())

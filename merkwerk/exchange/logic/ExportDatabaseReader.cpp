@@ -2,6 +2,7 @@
 
 #include "EntryImport.h"
 #include "ExchangeColumns.h"
+#include "SafeDir.h"
 #include "database/Connection.h"
 #include "database/Statement.h"
 #include "database/TableCatalog.h"
@@ -77,19 +78,6 @@ QByteArray rowsOf(const QString& path, int part, const QString& password, bool& 
     return message;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 [[noreturn]] void serve(int fd, const QString& path, int part, const QString& password) {
     // The child holds the key and reads a hostile file: it must leave no core behind.
     ForbidCoreDumps();
@@ -102,7 +90,7 @@ bool writeAll(int fd, const QByteArray& bytes) {
     try {
         const QByteArray message = rowsOf(path, part, password, ok);
         if (ok)
-            status = writeAll(fd, message) ? 0 : 1;
+            status = WriteAll(fd, message) ? 0 : 1;
     } catch (...) {
         status = 1;
     }

@@ -42,19 +42,6 @@ QString cutToBytes(const QString& text, qsizetype limit) {
     return text.left(i);
 }
 
-bool writeAll(int fd, const QByteArray& content) {
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 } // namespace
 
 QString SafeFileName(const QString& name, int number, const QString& ending) {
@@ -165,7 +152,7 @@ QString SafeDir::addFile(const QString& name, const QString& ending, const QByte
             fail(errno, candidate);
         nextNumber_.insert(base, number + 1);
         // The umask may have taken bits away, never added them; 0600 whatever it is.
-        bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+        bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
         int error = errno;
         if (::close(fd) != 0 && written) {
             written = false;
@@ -177,6 +164,19 @@ QString SafeDir::addFile(const QString& name, const QString& ending, const QByte
         }
         return candidate;
     }
+}
+
+bool WriteAll(int fd, const QByteArray& content) {
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 } // namespace mw

@@ -63,4 +63,7 @@ private:
 // cut so that the whole stays within 255 bytes of UTF-8, and nothing left becomes "_".
 QString SafeFileName(const QString& name, int number, const QString& ending);
 
+// Writes all of content to fd, going on after interruptions and short writes.
+bool WriteAll(int fd, const QByteArray& content);
+
 } // namespace mw

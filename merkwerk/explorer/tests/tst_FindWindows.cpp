@@ -265,8 +265,8 @@ void tst_FindWindows::escapeStopsARunningCondition() {
             if (pressed || !QApplication::overrideCursor())
                 return;
             pressed = true;
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : w, Qt::Key_Escape);
+            const QPointer<QWidget> focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus.data() : w, Qt::Key_Escape);
         });
         watcher.start(20);
         e.prompter.answerInput(

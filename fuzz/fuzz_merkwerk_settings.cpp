@@ -2,9 +2,9 @@
 // folder and CIni::Read takes every value from it, reporting what it refuses.
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/settings/CIni.h"
-#include "shell/settings/ProfileFile.h"
+#include "core/ErrorReporter.h"
+#include "settings/CIni.h"
+#include "settings/ProfileFile.h"
 #include "texts/TextTable.h"
 #include "texts/Texts.h"
 

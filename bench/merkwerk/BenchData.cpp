@@ -3,7 +3,7 @@
 #include "database/Connection.h"
 #include "database/ProgramDatabase.h"
 #include "database/TableCatalog.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -7,8 +7,8 @@
 #include "explorer/ItemList.h"
 #include "explorer/frmMain.h"
 #include "platform/SystemServices.h"
-#include "shell/settings/CIni.h"
-#include "shell/startup/MerkwerkApp.h"
+#include "settings/CIni.h"
+#include "app/MerkwerkApp.h"
 
 #include <QApplication>
 #include <QDir>

@@ -22,7 +22,7 @@
 #include "exchange/logic/Cp1252.h"
 #include "exchange/logic/ShortcutFile.h"
 #include "exchange/logic/VCard.h"
-#include "shell/settings/ProfileFile.h"
+#include "settings/ProfileFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,10 +6,10 @@
 #include "platform/SystemServices.h"
 #include "platform/TerminationSignal.h"
 #include "platform/WindowSystemGuard.h"
-#include "shell/core/CommandLine.h"
-#include "shell/core/CoreDumps.h"
-#include "shell/startup/MerkwerkApp.h"
-#include "shell/startup/StartGate.h"
+#include "core/CommandLine.h"
+#include "core/CoreDumps.h"
+#include "app/MerkwerkApp.h"
+#include "app/StartGate.h"
 #include "shell/window/ScreenFit.h"
 
 #include <QApplication>

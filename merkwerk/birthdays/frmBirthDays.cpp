@@ -1,11 +1,11 @@
 #include "frmBirthDays.h"
 
-#include "BirthdayList.h"
+#include "birthdays/logic/BirthdayList.h"
 #include "BirthdayPictures.h"
 #include "database/ProgramDatabase.h"
-#include "launch/LaunchRule.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/settings/CIni.h"
+#include "launch/logic/LaunchRule.h"
+#include "core/ErrorReporter.h"
+#include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/HelpBook.h"
 

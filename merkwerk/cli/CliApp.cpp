@@ -10,10 +10,10 @@
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
 #include "search/logic/EntrySearch.h"
-#include "shell/core/Error.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/core/ProgramPaths.h"
-#include "shell/settings/CIni.h"
+#include "core/Error.h"
+#include "core/ErrorReporter.h"
+#include "core/ProgramPaths.h"
+#include "settings/CIni.h"
 #include "texts/Texts.h"
 
 #include <QCommandLineParser>

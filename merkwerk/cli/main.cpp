@@ -1,6 +1,6 @@
 #include "CliApp.h"
 #include "database/ProgramDatabase.h"
-#include "shell/core/CoreDumps.h"
+#include "core/CoreDumps.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -5,7 +5,7 @@
 #include "NameOrder.h"
 #include "Statement.h"
 #include "TableDefinition.h"
-#include "shell/core/Error.h"
+#include "core/Error.h"
 
 #include <QSet>
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "merkwerk_config.h"
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/core/ProgramPaths.h"
+#include "core/ErrorReporter.h"
+#include "core/ProgramPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "Connection.h"
 #include "Statement.h"
 #include "TableCatalog.h"
-#include "shell/core/Error.h"
+#include "core/Error.h"
 
 #include <QRegularExpression>
 

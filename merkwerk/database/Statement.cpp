@@ -1,6 +1,6 @@
 #include "Statement.h"
 
-#include "shell/core/Error.h"
+#include "core/Error.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "TableDefinition.h"
 
-#include "shell/core/Error.h"
+#include "core/Error.h"
 
 namespace mw {
 

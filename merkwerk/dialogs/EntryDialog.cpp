@@ -5,7 +5,7 @@
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "database/Recordset.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "shell/window/WindowHelpers.h"
 
 #include <QComboBox>

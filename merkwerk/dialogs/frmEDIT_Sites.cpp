@@ -5,7 +5,7 @@
 #include "database/EntryQueries.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "texts/Texts.h"
 
 #include <QComboBox>

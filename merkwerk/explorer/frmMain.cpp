@@ -10,9 +10,9 @@
 #include "operations/EntryClipboard.h"
 #include "platform/Prompter.h"
 #include "shell/captions/ListViewStyles.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/core/ProgramPaths.h"
-#include "shell/settings/CIni.h"
+#include "core/ErrorReporter.h"
+#include "core/ProgramPaths.h"
+#include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/Texts.h"
 

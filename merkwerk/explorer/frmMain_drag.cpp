@@ -6,7 +6,7 @@
 #include "TreeNodes.h"
 #include "commands/CommandSurface.h"
 #include "frmMain.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,8 +12,8 @@
 #include "dialogs/frmEDIT_Sites.h"
 #include "dialogs/frmEDIT_Topics.h"
 #include "frmMain.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/settings/CIni.h"
+#include "core/ErrorReporter.h"
+#include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/Texts.h"
 

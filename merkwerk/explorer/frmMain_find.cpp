@@ -3,14 +3,14 @@
 #include "ItemList.h"
 #include "ItemListModel.h"
 #include "TreeNodes.h"
-#include "commands/TowerInput.h"
+#include "explorer/commands/logic/TowerInput.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
 #include "operations/EntryDeletion.h"
 #include "search/frmFind_Mails.h"
 #include "search/frmFind_Sites.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/settings/CIni.h"
+#include "core/ErrorReporter.h"
+#include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 
 #include <QTreeWidget>

@@ -4,8 +4,8 @@
 #include "commands/InfoBar.h"
 #include "frmMain.h"
 #include "platform/ProgramIcon.h"
-#include "shell/core/ProgramPaths.h"
-#include "shell/settings/CIni.h"
+#include "core/ProgramPaths.h"
+#include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/Texts.h"
 

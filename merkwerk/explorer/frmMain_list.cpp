@@ -6,8 +6,8 @@
 #include "database/ListQueries.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/settings/CIni.h"
+#include "core/ErrorReporter.h"
+#include "settings/CIni.h"
 #include "texts/Texts.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "operations/EntryDeletion.h"
 #include "operations/EntryPaste.h"
 #include "platform/Prompter.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "shell/window/WaitCursor.h"
 #include "texts/Texts.h"
 

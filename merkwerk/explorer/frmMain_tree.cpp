@@ -10,7 +10,7 @@
 #include "database/FolderSnapshot.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "shell/window/WaitCursor.h"
 #include "texts/Texts.h"
 

@@ -1,13 +1,13 @@
 #include "Launcher.h"
 
-#include "DesktopTarget.h"
+#include "launch/logic/DesktopTarget.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "frmEmailPrograms.h"
 #include "frmWebBrowser.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "shell/window/WaitCursor.h"
 #include "texts/Texts.h"
 

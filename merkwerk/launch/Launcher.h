@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LaunchRule.h"
+#include "launch/logic/LaunchRule.h"
 #include "LaunchServices.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LaunchServices.h"
-#include "ProgramSide.h"
-#include "ProgramTable.h"
+#include "launch/logic/ProgramSide.h"
+#include "launch/logic/ProgramTable.h"
 
 #include <QDialog>
 

@@ -2,8 +2,8 @@
 
 #include "ColorSwatch.h"
 #include "LanguageFlag.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/settings/CIni.h"
+#include "core/ErrorReporter.h"
+#include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/HelpBook.h"
 

@@ -1,7 +1,7 @@
 #include "Texts.h"
 
 #include "platform/Prompter.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 
 namespace mw {
 

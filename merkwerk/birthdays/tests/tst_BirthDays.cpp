@@ -1,10 +1,10 @@
-#include "birthdays/BirthdayList.h"
+#include "birthdays/logic/BirthdayList.h"
 #include "birthdays/frmBirthDays.h"
 #include "database/Connection.h"
 #include "database/ProgramDatabase.h"
 #include "shell/captions/CaptionWriter.h"
-#include "shell/password/PasswordPrompt.h"
-#include "shell/settings/CIni.h"
+#include "password/PasswordPrompt.h"
+#include "settings/CIni.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ShellDoubles.h"
 

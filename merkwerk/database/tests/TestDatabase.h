@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/ProgramDatabase.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
 

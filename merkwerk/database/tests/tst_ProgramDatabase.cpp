@@ -2,8 +2,8 @@
 
 #include "database/FieldAccess.h"
 #include "database/TableCatalog.h"
-#include "shell/core/ProgramPaths.h"
-#include "shell/core/tests/DiskFaults.h"
+#include "core/ProgramPaths.h"
+#include "core/tests/DiskFaults.h"
 
 #include <QCryptographicHash>
 #include <QDir>

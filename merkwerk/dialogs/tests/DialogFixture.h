@@ -5,9 +5,9 @@
 #include "dialogs/DialogServices.h"
 #include "dialogs/EntryDialog.h"
 #include "shell/captions/CaptionWriter.h"
-#include "shell/core/ErrorReporter.h"
-#include "shell/password/PasswordPrompt.h"
-#include "shell/settings/CIni.h"
+#include "core/ErrorReporter.h"
+#include "password/PasswordPrompt.h"
+#include "settings/CIni.h"
 #include "tests/support/ShellDoubles.h"
 #include "texts/Texts.h"
 

@@ -10,8 +10,8 @@
 #include "database/Statement.h"
 #include "database/TableCatalog.h"
 #include "database/Transaction.h"
-#include "shell/core/Error.h"
-#include "shell/core/FileWriter.h"
+#include "core/Error.h"
+#include "core/FileWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "database/Statement.h"
 #include "database/TableCatalog.h"
 #include "database/TableDefinition.h"
-#include "shell/core/CoreDumps.h"
+#include "core/CoreDumps.h"
 
 #include <QDataStream>
 #include <QFileInfo>

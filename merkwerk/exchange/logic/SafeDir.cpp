@@ -1,6 +1,6 @@
 #include "SafeDir.h"
 
-#include "shell/core/Error.h"
+#include "core/Error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandState.h"
-#include "TowerInput.h"
+#include "explorer/commands/logic/CommandState.h"
+#include "explorer/commands/logic/TowerInput.h"
 
 #include <QAction>
 #include <QHash>

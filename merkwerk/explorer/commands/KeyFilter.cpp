@@ -1,7 +1,7 @@
 #include "KeyFilter.h"
 
 #include "CommandSurface.h"
-#include "KeyRouter.h"
+#include "explorer/commands/logic/KeyRouter.h"
 
 #include <QAbstractItemView>
 #include <QAction>

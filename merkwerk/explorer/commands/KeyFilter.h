@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyContext.h"
+#include "explorer/commands/logic/KeyContext.h"
 
 #include <QObject>
 #include <functional>

@@ -11,7 +11,7 @@
 #include "explorer/TreeNodes.h"
 #include "explorer/frmMain.h"
 #include "search/logic/EntrySearch.h"
-#include "shell/settings/CIni.h"
+#include "settings/CIni.h"
 #include "tests/support/ShellDoubles.h"
 
 #include <QDir>

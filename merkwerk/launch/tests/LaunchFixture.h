@@ -5,8 +5,8 @@
 #include "launch/LaunchServices.h"
 #include "launch/Launcher.h"
 #include "shell/captions/CaptionWriter.h"
-#include "shell/password/PasswordPrompt.h"
-#include "shell/settings/CIni.h"
+#include "password/PasswordPrompt.h"
+#include "settings/CIni.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ShellDoubles.h"
 

@@ -1,4 +1,4 @@
-#include "launch/CommandLine.h"
+#include "launch/logic/CommandLine.h"
 
 #include <QTest>
 

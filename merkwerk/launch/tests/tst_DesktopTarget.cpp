@@ -1,4 +1,4 @@
-#include "launch/DesktopTarget.h"
+#include "launch/logic/DesktopTarget.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "OperationsFixture.h"
 #include "database/tests/TestDatabase.h"
 #include "operations/EntryDeletion.h"
-#include "shell/core/Error.h"
+#include "core/Error.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "OperationsFixture.h"
 #include "database/tests/TestDatabase.h"
 #include "operations/EntryPaste.h"
-#include "shell/core/Error.h"
+#include "core/Error.h"
 
 #include <QTest>
 

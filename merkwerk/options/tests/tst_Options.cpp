@@ -3,7 +3,7 @@
 #include "options/ColorSwatch.h"
 #include "options/frmOptions.h"
 #include "shell/captions/CaptionWriter.h"
-#include "shell/settings/CIni.h"
+#include "settings/CIni.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ShellDoubles.h"
 #include "texts/HelpBook.h"

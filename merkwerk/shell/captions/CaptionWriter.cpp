@@ -2,7 +2,7 @@
 
 #include "MainCaptionHooks.h"
 #include "platform/Prompter.h"
-#include "shell/settings/CIni.h"
+#include "settings/CIni.h"
 #include "texts/CaptionMap.h"
 #include "texts/Texts.h"
 

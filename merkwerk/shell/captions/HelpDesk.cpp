@@ -1,7 +1,7 @@
 #include "HelpDesk.h"
 
 #include "HelpWindow.h"
-#include "shell/settings/CIni.h"
+#include "settings/CIni.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "ListViewStyles.h"
 
-#include "shell/settings/CIni.h"
+#include "settings/CIni.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>

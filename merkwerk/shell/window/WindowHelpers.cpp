@@ -1,7 +1,7 @@
 #include "WindowHelpers.h"
 
 #include "platform/Prompter.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "WindowHelpers.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramIcon.h"
-#include "shell/core/ProgramPaths.h"
+#include "core/ProgramPaths.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "FakePrompter.h"
 #include "Fakes.h"
-#include "shell/core/ErrorReporter.h"
+#include "core/ErrorReporter.h"
 #include "texts/Texts.h"
 
 namespace mw::test {

@@ -1,6 +1,6 @@
 #include "ExchangeFixture.h"
 #include "exchange/logic/EntryImport.h"
-#include "shell/core/Error.h"
+#include "core/Error.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "database/TableCatalog.h"
 #include "exchange/logic/EntryImport.h"
 #include "exchange/logic/ExportDatabaseReader.h"
-#include "shell/core/Error.h"
+#include "core/Error.h"
 
 #include <QTest>
 #include <sys/stat.h>

@@ -1,0 +1,347 @@
+#include "birthdays/frmBirthDays.h"
+#include "database/Connection.h"
+#include "database/ProgramDatabase.h"
+#include "dialogs/tests/ModalScript.h"
+#include "explorer/ItemList.h"
+#include "explorer/commands/InfoBar.h"
+#include "explorer/frmMain.h"
+#include "options/frmOptions.h"
+#include "platform/InstanceGuard.h"
+#include "shell/captions/ListViewStyles.h"
+#include "core/tests/DiskFaults.h"
+#include "settings/CIni.h"
+#include "app/MerkwerkApp.h"
+#include "shell/window/frmInfo.h"
+#include "tests/support/FakePrompter.h"
+#include "tests/support/Fakes.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace mw;
+using namespace mw::test;
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsOnEmptyFolder();
+    void looseDataFolderIsRestricted_data();
+    void looseDataFolderIsRestricted();
+    void secondStartOnSameFolderIsRefused();
+    void splashIgnoresClosingGestures_data();
+    void splashIgnoresClosingGestures();
+    void wrongPasswordEndsBeforeTheWindow();
+    void languageSwitchRelabelsTheWindow();
+    void birthdaysAtStart_data();
+    void birthdaysAtStart();
+    void birthdaysFromTheMenu();
+    void optionsChangeTheExplorer();
+};
+
+struct Harness {
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    FakeSystemInfo system;
+    FakeTerminator terminator;
+    FakeDesktop desktop;
+    FakeClock clock;
+    std::unique_ptr<MerkwerkApp> app;
+
+    MerkwerkApp& start(const QString& password = QStringLiteral("pw")) {
+        app = std::make_unique<MerkwerkApp>(
+            MerkwerkApp::Platform{prompter, system, terminator, desktop, clock}, dir.path(),
+            password);
+        app->Main();
+        return *app;
+    }
+};
+
+void tst_Startup::startsOnEmptyFolder() {
+    Harness h;
+    MerkwerkApp& app = h.start();
+    QVERIFY(h.prompter.prompts().isEmpty());
+    QVERIFY(QFile::exists(h.dir.filePath("Data.DB")));
+    frmMain* w = app.mainWindow();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Merkwerk 4.0 - Internet Sites"));
+    QVERIFY(!app.splash()->isVisible());
+
+    auto* tvTopics = w->findChild<QTreeWidget*>("tvTopics");
+    auto* tvGroups = w->findChild<QTreeWidget*>("tvGroups");
+    QVERIFY(tvTopics && tvGroups);
+    QCOMPARE(tvTopics->topLevelItemCount(), 2);
+    QCOMPARE(tvTopics->topLevelItem(0)->text(0), QStringLiteral("Internet Sites"));
+    QCOMPARE(tvTopics->topLevelItem(1)->text(0), QStringLiteral("Recycle Bin"));
+    QCOMPARE(tvGroups->topLevelItem(0)->text(0), QStringLiteral("Email-Addresses"));
+    QCOMPARE(tvTopics->topLevelItem(0)->childCount(), 0);
+    QCOMPARE(w->findChild<ItemList*>("lvSites")->rowCount(), 0);
+
+    w->close(); // the end of the program: settings saved, database closed
+    QVERIFY(QFile::exists(h.dir.filePath("Merkwerk.Ini")));
+    QVERIFY(!app.database().isOpen());
+}
+
+void tst_Startup::looseDataFolderIsRestricted_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("settingsMode"); // -1: no settings file yet
+    QTest::addColumn<bool>("said");
+    QTest::newRow("private folder: nothing to say") << 0700 << -1 << false;
+    QTest::newRow("folder open to all") << 0755 << -1 << true;
+    QTest::newRow("settings readable by all") << 0700 << 0644 << true;
+}
+
+void tst_Startup::looseDataFolderIsRestricted() {
+    QFETCH(int, folderMode);
+    QFETCH(int, settingsMode);
+    QFETCH(bool, said);
+    Umask umask(022);
+    Harness h;
+    const QString ini = h.dir.filePath("Merkwerk.Ini");
+    if (settingsMode >= 0) {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\r\nLanguage=1\r\n");
+        file.close();
+        QVERIFY(::chmod(QFile::encodeName(ini).constData(), mode_t(settingsMode)) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(h.dir.path()).constData(), mode_t(folderMode)) == 0);
+
+    MerkwerkApp& app = h.start();
+    QVERIFY(h.prompter.prompts().isEmpty());
+    QCOMPARE(ModeOf(h.dir.path()), 0700);
+    QCOMPARE(ModeOf(h.dir.filePath("Data.DB")), 0600);
+    if (settingsMode >= 0)
+        QCOMPARE(ModeOf(ini), 0600);
+    const QString restricted =
+        QStringLiteral("The data folder was readable by others; access is now limited to its "
+                       "owner.");
+    QCOMPARE(app.mainWindow()->infoBar()->text() == restricted, said);
+    app.mainWindow()->close();
+    QCOMPARE(ModeOf(ini), 0600);
+
+    // Said once: the next start finds nothing to change.
+    h.app.reset();
+    MerkwerkApp& again = h.start();
+    QVERIFY(again.mainWindow()->infoBar()->text() != restricted);
+    again.mainWindow()->close();
+}
+
+void tst_Startup::secondStartOnSameFolderIsRefused() {
+    QTemporaryDir dir;
+    InstanceGuard first(dir.path());
+    QCOMPARE(first.acquire(), InstanceGuard::Claim::Acquired);
+    QSignalSpy raised(&first, &InstanceGuard::raiseRequested);
+
+    InstanceGuard second(dir.path());
+    QCOMPARE(second.acquire(), InstanceGuard::Claim::HeldByInstance);
+    QVERIFY(second.raiseRunningInstance());
+    QVERIFY(raised.wait(2000));
+
+    QTemporaryDir other;
+    InstanceGuard elsewhere(other.path());
+    QCOMPARE(elsewhere.acquire(), InstanceGuard::Claim::Acquired);
+}
+
+void tst_Startup::splashIgnoresClosingGestures_data() {
+    QTest::addColumn<bool>("splash");
+    QTest::newRow("as splash") << true;
+    QTest::newRow("as about box") << false;
+}
+
+void tst_Startup::splashIgnoresClosingGestures() {
+    QFETCH(bool, splash);
+    FakeDesktop desktop;
+    auto check = [&](auto gesture) {
+        frmInfo info(desktop);
+        info.setSplashActive(splash);
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        gesture(info);
+        QCOMPARE(info.isVisible(), splash);
+    };
+    check([](frmInfo& w) { QTest::keyClick(&w, Qt::Key_Escape); });
+    check([](frmInfo& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, QPoint(50, 50)); });
+    check([](frmInfo& w) { QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(50, 50)); });
+    // The left button only moves it.
+    frmInfo info(desktop);
+    info.show();
+    QTest::mouseClick(&info, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(info.isVisible());
+}
+
+void tst_Startup::wrongPasswordEndsBeforeTheWindow() {
+    Harness h;
+    h.start("one").mainWindow()->close();
+    h.app.reset();
+    h.prompter.answerMessage(MsgAnswer::OK);
+    QVERIFY_THROWS_EXCEPTION(ProgramExit, h.start("two"));
+    QVERIFY(h.prompter.last().text.startsWith("The database-password has been changed."));
+    QVERIFY(h.prompter.last().text.endsWith("Merkwerk 4.0 will not be executed!"));
+    QVERIFY(!h.app->mainWindow());
+}
+
+void tst_Startup::languageSwitchRelabelsTheWindow() {
+    Harness h;
+    MerkwerkApp& app = h.start();
+    frmMain* w = app.mainWindow();
+    auto* file = w->findChild<QMenu*>("hmnuFile");
+    auto* tvGroups = w->findChild<QTreeWidget*>("tvGroups");
+    QCOMPARE(file->title(), QStringLiteral("&File"));
+
+    app.settings().setLanguage(2);
+    QCOMPARE(file->title(), QStringLiteral("&Datei"));
+    QCOMPARE(w->findChild<QTabBar*>("tsActivePart")->tabText(1), QStringLiteral("Email-Adressen"));
+    QCOMPARE(tvGroups->topLevelItem(0)->text(0), QStringLiteral("Email-Adressen"));
+    QCOMPARE(tvGroups->topLevelItem(1)->text(0), QStringLiteral("Papierkorb"));
+    QCOMPARE(w->findChild<QLabel*>("lblSites")->text(),
+             QStringLiteral("       Inhalt von 'Internet Sites'"));
+    QCOMPARE(w->findChild<QAction*>("mnuEdit_1")->text(), QStringLiteral("&Ausschneiden"));
+
+    // The about box speaks the current language only, and offers a contact only if the
+    // build names one.
+    w->findChild<QAction*>("mnuHelp_Info")->trigger();
+    frmInfo* about = app.splash();
+    QVERIFY(about && about->isVisible());
+    QVERIFY(about->description().startsWith("Internet-Adressen"));
+    QCOMPARE(about->findChild<QLabel*>("lblMailToMe")->isVisible(),
+             !frmInfo::contactAddress().isEmpty());
+    QCOMPARE(w->findChild<QAction*>("mnuHELP_MailAuthor")->isVisible(),
+             !frmInfo::contactAddress().isEmpty());
+    QVERIFY(!frmInfo::contactAddress().contains("example."));
+
+    app.settings().setLanguage(1);
+    QCOMPARE(file->title(), QStringLiteral("&File"));
+    QCOMPARE(tvGroups->topLevelItem(1)->text(0), QStringLiteral("Recycle Bin"));
+    QVERIFY(about->description().startsWith("Web sites"));
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
+    w->close();
+}
+
+void tst_Startup::birthdaysAtStart_data() {
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<QString>("birthday");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("someone born today") << true << "24.12.1970" << true;
+    QTest::newRow("nobody born today") << true << "25.12.1970" << false;
+    QTest::newRow("not asked for") << false << "24.12.1970" << false;
+}
+
+void tst_Startup::birthdaysAtStart() {
+    QFETCH(bool, report);
+    QFETCH(QString, birthday);
+    QFETCH(bool, shown);
+    Harness h;
+    h.start();
+    h.app->database().connection().execute(
+        QStringLiteral("INSERT INTO Emails (Folder, Name, Birthday) VALUES (0, 'Ann', ?)"),
+        {birthday});
+    h.app->settings().setReportBirthdays(report);
+    h.app->mainWindow()->close(); // the setting reaches the file
+    h.app.reset();
+
+    ModalScript script;
+    QStringList listed;
+    if (shown)
+        script.then<frmBirthDays>([&](frmBirthDays* w) {
+            for (int i = 0; i < w->rowCount(); ++i)
+                listed << w->findChild<QListWidget*>("lvNames")->item(i)->text();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+    else
+        script.never<frmBirthDays>();
+    script.start();
+    MerkwerkApp& app = h.start();
+    QVERIFY(app.mainWindow()->isVisible());
+    // The report comes once the program's loop runs.
+    QTRY_COMPARE_WITH_TIMEOUT(script.ran(), shown ? 1 : 0, 2000);
+    if (!shown)
+        QTest::qWait(200); // long enough for a report that should not come
+    QCOMPARE(listed, shown ? QStringList{"Ann"} : QStringList{});
+    QVERIFY(app.mainWindow()->isVisible());
+    QVERIFY(h.prompter.prompts().isEmpty());
+    app.mainWindow()->close();
+}
+
+void tst_Startup::birthdaysFromTheMenu() {
+    Harness h;
+    MerkwerkApp& app = h.start();
+    app.database().connection().execute(
+        QStringLiteral("INSERT INTO Emails (Folder, Name, Birthday, Email) VALUES "
+                       "(0, 'Ann', '24.12.1970', 'ann@example.org'), (0, 'Bob', '01.01.1990', "
+                       "'bob@example.org')"));
+    frmMain* w = app.mainWindow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    ModalScript script;
+    script.then<frmBirthDays>([&](frmBirthDays* report) {
+        QCOMPARE(report->rowCount(), 1);
+        QTest::mouseClick(report->findChild<QPushButton*>("cmMailTo"), Qt::LeftButton);
+        QTest::mouseClick(report->findChild<QPushButton*>("cmOK"), Qt::LeftButton);
+    });
+    script.start();
+    QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(script.finished());
+    QCOMPARE(h.desktop.opened, QStringList{"mailto:ann@example.org"});
+    QVERIFY(w->isVisible());
+    w->close();
+}
+
+// The options write the settings at once; the explorer follows: the language and
+// the title while the dialog is open, the list styles when it has closed.
+void tst_Startup::optionsChangeTheExplorer() {
+    Harness h;
+    MerkwerkApp& app = h.start();
+    frmMain* w = app.mainWindow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* file = w->findChild<QMenu*>("hmnuFile");
+    QAbstractItemView* details = nullptr;
+    for (auto* view : w->findChild<QWidget*>("lvSites")->findChildren<QAbstractItemView*>())
+        details = view->property(kGridLinesProperty).isValid() ? view : details;
+    QVERIFY(details);
+    QVERIFY(!details->property(kGridLinesProperty).toBool());
+
+    // On the box itself: a check box stretched by its layout takes clicks on its box
+    // and text only.
+    auto tick = [](QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    };
+    ModalScript script;
+    script.then<frmOptions>([&](frmOptions* options) {
+        QTest::mouseClick(options->findChild<QRadioButton*>("optLanguage_2"), Qt::LeftButton);
+        QCOMPARE(file->title(), QStringLiteral("&Datei"));
+        QCOMPARE(options->windowTitle(), QStringLiteral("Optionen"));
+        QCOMPARE(options->findChild<QGroupBox*>("fraGeneral")->title(),
+                 QStringLiteral("&Allgemeines"));
+        tick(options->findChild<QCheckBox*>("chkFullPath"));
+        tick(options->findChild<QCheckBox*>("chkGridLines"));
+        QTest::keyClick(options, Qt::Key_Escape);
+    });
+    script.start();
+    QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(script.finished());
+    QCOMPARE(app.settings().Language(), 2);
+    QVERIFY(app.settings().FullPath());
+    QVERIFY(app.settings().GridLines());
+    QVERIFY(details->property(kGridLinesProperty).toBool());
+    QVERIFY(w->isVisible());
+    QVERIFY(h.prompter.prompts().isEmpty());
+    w->close();
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_Startup.moc"

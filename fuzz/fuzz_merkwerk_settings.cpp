@@ -1,8 +1,8 @@
 // The settings file as the program reads it at start: the input becomes Merkwerk.Ini in a data
 // folder and CIni::Read takes every value from it, reporting what it refuses.
+#include "core/ErrorReporter.h"
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
-#include "core/ErrorReporter.h"
 #include "settings/CIni.h"
 #include "settings/ProfileFile.h"
 #include "texts/TextTable.h"

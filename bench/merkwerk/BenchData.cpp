@@ -1,9 +1,9 @@
 #include "BenchData.h"
 
+#include "core/ErrorReporter.h"
 #include "database/Connection.h"
 #include "database/ProgramDatabase.h"
 #include "database/TableCatalog.h"
-#include "core/ErrorReporter.h"
 
 #include <QFile>
 #include <QRandomGenerator>

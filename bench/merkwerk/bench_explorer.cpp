@@ -2,13 +2,13 @@
 // at three sizes, so the growth can be read off; building the site tree of 2,000 folders;
 // expanding a folder of 1,000 sites whose nodes are not made yet.
 #include "BenchData.h"
+#include "app/MerkwerkApp.h"
 #include "database/Connection.h"
 #include "explorer/ExplorerKeys.h"
 #include "explorer/ItemList.h"
 #include "explorer/frmMain.h"
 #include "platform/SystemServices.h"
 #include "settings/CIni.h"
-#include "app/MerkwerkApp.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Opening a full Data.DB: key derivation, the six table checks and the cursors.
 #include "BenchData.h"
-#include "database/ProgramDatabase.h"
 #include "core/ErrorReporter.h"
+#include "database/ProgramDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "StartGate.h"
 
-#include "platform/InstanceGuard.h"
-#include "platform/Prompter.h"
 #include "core/DataFolderAccess.h"
 #include "core/ProgramPaths.h"
 #include "core/StartupChecks.h"
+#include "platform/InstanceGuard.h"
+#include "platform/Prompter.h"
 #include "settings/ProfileFile.h"
 #include "texts/Texts.h"
 

@@ -1,3 +1,7 @@
+#include "app/MerkwerkApp.h"
+#include "app/StartGate.h"
+#include "core/CommandLine.h"
+#include "core/CoreDumps.h"
 #include "database/ProgramDatabase.h"
 #include "explorer/frmMain.h"
 #include "platform/InstanceGuard.h"
@@ -6,10 +10,6 @@
 #include "platform/SystemServices.h"
 #include "platform/TerminationSignal.h"
 #include "platform/WindowSystemGuard.h"
-#include "core/CommandLine.h"
-#include "core/CoreDumps.h"
-#include "app/MerkwerkApp.h"
-#include "app/StartGate.h"
 #include "shell/window/ScreenFit.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "frmBirthDays.h"
 
-#include "birthdays/logic/BirthdayList.h"
 #include "BirthdayPictures.h"
+#include "birthdays/logic/BirthdayList.h"
+#include "core/ErrorReporter.h"
 #include "database/ProgramDatabase.h"
 #include "launch/logic/LaunchRule.h"
-#include "core/ErrorReporter.h"
 #include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/HelpBook.h"

@@ -1,5 +1,8 @@
 #include "CliApp.h"
 
+#include "core/Error.h"
+#include "core/ErrorReporter.h"
+#include "core/ProgramPaths.h"
 #include "database/Connection.h"
 #include "database/ProgramDatabase.h"
 #include "database/Statement.h"
@@ -10,9 +13,6 @@
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
 #include "search/logic/EntrySearch.h"
-#include "core/Error.h"
-#include "core/ErrorReporter.h"
-#include "core/ProgramPaths.h"
 #include "settings/CIni.h"
 #include "texts/Texts.h"
 

@@ -1,6 +1,6 @@
 #include "CliApp.h"
-#include "database/ProgramDatabase.h"
 #include "core/CoreDumps.h"
+#include "database/ProgramDatabase.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

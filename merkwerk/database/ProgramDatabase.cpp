@@ -1,11 +1,11 @@
 #include "ProgramDatabase.h"
 
 #include "TableCatalog.h"
+#include "core/ErrorReporter.h"
+#include "core/ProgramPaths.h"
 #include "merkwerk_config.h"
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
-#include "core/ErrorReporter.h"
-#include "core/ProgramPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "EntryDialog.h"
 
 #include "MultiLineEdit.h"
+#include "core/ErrorReporter.h"
 #include "database/EntryQueries.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "database/Recordset.h"
-#include "core/ErrorReporter.h"
 #include "shell/window/WindowHelpers.h"
 
 #include <QComboBox>

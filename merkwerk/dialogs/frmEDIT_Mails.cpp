@@ -1,11 +1,11 @@
 #include "frmEDIT_Mails.h"
 
 #include "MultiLineEdit.h"
+#include "core/ErrorReporter.h"
 #include "database/EntryQueries.h"
 #include "database/FieldAccess.h"
 #include "database/NameOrder.h"
 #include "database/ProgramDatabase.h"
-#include "core/ErrorReporter.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/Texts.h"
 

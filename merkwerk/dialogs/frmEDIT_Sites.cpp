@@ -2,10 +2,10 @@
 
 #include "MultiLineEdit.h"
 #include "UrlPrefix.h"
+#include "core/ErrorReporter.h"
 #include "database/EntryQueries.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
-#include "core/ErrorReporter.h"
 #include "texts/Texts.h"
 
 #include <QComboBox>

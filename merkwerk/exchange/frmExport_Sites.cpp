@@ -1,10 +1,10 @@
 #include "frmExport_Sites.h"
 
 #include "FileFilter.h"
-#include "database/ProgramDatabase.h"
-#include "platform/Prompter.h"
 #include "core/ErrorReporter.h"
 #include "core/ProgramPaths.h"
+#include "database/ProgramDatabase.h"
+#include "platform/Prompter.h"
 #include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 #include "shell/window/frmInfo.h"

@@ -5,8 +5,8 @@
 #include "ItemListModel.h"
 #include "TreeNodes.h"
 #include "commands/CommandSurface.h"
-#include "frmMain.h"
 #include "core/ErrorReporter.h"
+#include "frmMain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 #include "ExplorerKeys.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "core/ErrorReporter.h"
 #include "database/FieldAccess.h"
 #include "database/ListQueries.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
-#include "core/ErrorReporter.h"
 #include "settings/CIni.h"
 #include "texts/Texts.h"
 

@@ -6,11 +6,11 @@
 #include "NameEditDelegate.h"
 #include "TreeNodes.h"
 #include "commands/InfoBar.h"
+#include "core/ErrorReporter.h"
 #include "database/FieldAccess.h"
 #include "database/FolderSnapshot.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
-#include "core/ErrorReporter.h"
 #include "shell/window/WaitCursor.h"
 #include "texts/Texts.h"
 

@@ -1,13 +1,13 @@
 #include "Launcher.h"
 
-#include "launch/logic/DesktopTarget.h"
+#include "core/ErrorReporter.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "frmEmailPrograms.h"
 #include "frmWebBrowser.h"
+#include "launch/logic/DesktopTarget.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
-#include "core/ErrorReporter.h"
 #include "shell/window/WaitCursor.h"
 #include "texts/Texts.h"
 

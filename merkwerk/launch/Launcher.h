@@ -1,7 +1,7 @@
 #pragma once
 
-#include "launch/logic/LaunchRule.h"
 #include "LaunchServices.h"
+#include "launch/logic/LaunchRule.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "ProgramEditor.h"
 
+#include "core/ErrorReporter.h"
+#include "database/FieldAccess.h"
 #include "launch/logic/CommandLine.h"
 #include "launch/logic/DesktopTarget.h"
-#include "database/FieldAccess.h"
 #include "platform/Prompter.h"
-#include "core/ErrorReporter.h"
 #include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/HelpBook.h"

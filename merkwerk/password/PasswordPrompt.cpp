@@ -1,7 +1,7 @@
 #include "PasswordPrompt.h"
 
-#include "platform/Prompter.h"
 #include "core/ErrorReporter.h"
+#include "platform/Prompter.h"
 #include "texts/Texts.h"
 
 namespace mw {

@@ -1,7 +1,7 @@
 #include "Texts.h"
 
-#include "platform/Prompter.h"
 #include "core/ErrorReporter.h"
+#include "platform/Prompter.h"
 
 namespace mw {
 

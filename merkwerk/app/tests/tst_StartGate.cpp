@@ -1,6 +1,6 @@
-#include "platform/InstanceGuard.h"
-#include "core/tests/DiskFaults.h"
 #include "app/StartGate.h"
+#include "core/tests/DiskFaults.h"
+#include "platform/InstanceGuard.h"
 #include "tests/support/FakePrompter.h"
 
 #include <QDir>

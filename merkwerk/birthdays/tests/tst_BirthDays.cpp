@@ -1,10 +1,10 @@
-#include "birthdays/logic/BirthdayList.h"
 #include "birthdays/frmBirthDays.h"
+#include "birthdays/logic/BirthdayList.h"
 #include "database/Connection.h"
 #include "database/ProgramDatabase.h"
-#include "shell/captions/CaptionWriter.h"
 #include "password/PasswordPrompt.h"
 #include "settings/CIni.h"
+#include "shell/captions/CaptionWriter.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ShellDoubles.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/ProgramDatabase.h"
 #include "core/ErrorReporter.h"
+#include "database/ProgramDatabase.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
 

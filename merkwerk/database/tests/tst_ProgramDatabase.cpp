@@ -1,9 +1,9 @@
 #include "TestDatabase.h"
 
-#include "database/FieldAccess.h"
-#include "database/TableCatalog.h"
 #include "core/ProgramPaths.h"
 #include "core/tests/DiskFaults.h"
+#include "database/FieldAccess.h"
+#include "database/TableCatalog.h"
 
 #include <QCryptographicHash>
 #include <QDir>

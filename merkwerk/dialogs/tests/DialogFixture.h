@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/ErrorReporter.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/EntryDialog.h"
-#include "shell/captions/CaptionWriter.h"
-#include "core/ErrorReporter.h"
 #include "password/PasswordPrompt.h"
 #include "settings/CIni.h"
+#include "shell/captions/CaptionWriter.h"
 #include "tests/support/ShellDoubles.h"
 #include "texts/Texts.h"
 

@@ -6,12 +6,12 @@
 #include "ShortcutFile.h"
 #include "SiteFiles.h"
 #include "VCard.h"
+#include "core/Error.h"
+#include "core/FileWriter.h"
 #include "database/Connection.h"
 #include "database/Statement.h"
 #include "database/TableCatalog.h"
 #include "database/Transaction.h"
-#include "core/Error.h"
-#include "core/FileWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 #include "EntryImport.h"
 #include "ExchangeColumns.h"
 #include "SafeDir.h"
+#include "core/CoreDumps.h"
 #include "database/Connection.h"
 #include "database/Statement.h"
 #include "database/TableCatalog.h"
 #include "database/TableDefinition.h"
-#include "core/CoreDumps.h"
 
 #include <QDataStream>
 #include <QFileInfo>

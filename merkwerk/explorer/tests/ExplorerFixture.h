@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/ErrorReporter.h"
 #include "database/ProgramDatabase.h"
 #include "explorer/ExplorerKeys.h"
 #include "explorer/ItemList.h"
 #include "explorer/ItemListModel.h"
 #include "explorer/commands/CommandSurface.h"
 #include "explorer/frmMain.h"
-#include "core/ErrorReporter.h"
 #include "password/PasswordPrompt.h"
 #include "settings/CIni.h"
 #include "tests/support/FakePrompter.h"

@@ -1,4 +1,5 @@
 #include "ExplorerFixture.h"
+#include "core/ErrorReporter.h"
 #include "database/ProgramDatabase.h"
 #include "explorer/ElidedLabel.h"
 #include "explorer/ExplorerKeys.h"
@@ -8,7 +9,6 @@
 #include "explorer/commands/InfoBar.h"
 #include "explorer/commands/logic/TowerInput.h"
 #include "explorer/frmMain.h"
-#include "core/ErrorReporter.h"
 #include "password/PasswordPrompt.h"
 #include "settings/CIni.h"
 #include "tests/support/FakePrompter.h"

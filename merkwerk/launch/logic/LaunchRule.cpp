@@ -3,9 +3,9 @@
 #include "CommandLine.h"
 #include "DesktopTarget.h"
 #include "ProgramTable.h"
+#include "core/ErrorReporter.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
-#include "core/ErrorReporter.h"
 #include "texts/Texts.h"
 
 namespace mw {

@@ -1,10 +1,10 @@
 #include "ProgramTable.h"
 
+#include "core/Error.h"
 #include "database/Connection.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "database/Recordset.h"
-#include "core/Error.h"
 
 namespace mw {
 

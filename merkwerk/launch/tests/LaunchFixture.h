@@ -4,9 +4,9 @@
 #include "database/ProgramDatabase.h"
 #include "launch/LaunchServices.h"
 #include "launch/Launcher.h"
-#include "shell/captions/CaptionWriter.h"
 #include "password/PasswordPrompt.h"
 #include "settings/CIni.h"
+#include "shell/captions/CaptionWriter.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ShellDoubles.h"
 

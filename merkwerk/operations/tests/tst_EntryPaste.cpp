@@ -1,7 +1,7 @@
 #include "OperationsFixture.h"
+#include "core/Error.h"
 #include "database/tests/TestDatabase.h"
 #include "operations/EntryPaste.h"
-#include "core/Error.h"
 
 #include <QTest>
 

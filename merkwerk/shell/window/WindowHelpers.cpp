@@ -1,7 +1,7 @@
 #include "WindowHelpers.h"
 
-#include "platform/Prompter.h"
 #include "core/ErrorReporter.h"
+#include "platform/Prompter.h"
 
 #include <QComboBox>
 #include <QFileInfo>

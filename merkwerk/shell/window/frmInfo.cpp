@@ -1,9 +1,9 @@
 #include "frmInfo.h"
 
 #include "WindowHelpers.h"
+#include "core/ProgramPaths.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramIcon.h"
-#include "core/ProgramPaths.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "texts/Texts.h"
 #include "texts/CaptionMap.h"
 #include "texts/HelpBook.h"
+#include "texts/Texts.h"
 
 #include "core/ErrorReporter.h"
 #include "tests/support/FakePrompter.h"

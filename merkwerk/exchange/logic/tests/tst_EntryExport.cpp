@@ -1,6 +1,6 @@
 #include "ExchangeFixture.h"
-#include "exchange/logic/EntryImport.h"
 #include "core/Error.h"
+#include "exchange/logic/EntryImport.h"
 
 #include <QRegularExpression>
 #include <QTest>

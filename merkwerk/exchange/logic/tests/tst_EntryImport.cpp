@@ -1,8 +1,8 @@
 #include "ExchangeFixture.h"
+#include "core/Error.h"
 #include "database/TableCatalog.h"
 #include "exchange/logic/EntryImport.h"
 #include "exchange/logic/ExportDatabaseReader.h"
-#include "core/Error.h"
 
 #include <QTest>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
-#include "explorer/commands/CommandSurface.h"
 #include "TestWindow.h"
+#include "explorer/commands/CommandSurface.h"
 #include "explorer/commands/logic/ControlTower.h"
 #include "texts/Texts.h"
 

@@ -1,6 +1,6 @@
-#include "explorer/commands/InfoBar.h"
 #include "TestWindow.h"
 #include "explorer/commands/CommandSurface.h"
+#include "explorer/commands/InfoBar.h"
 #include "texts/Texts.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "explorer/commands/KeyFilter.h"
 #include "TestWindow.h"
 #include "explorer/commands/CommandSurface.h"
+#include "explorer/commands/KeyFilter.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,85 @@ const QByteArray kDefaultFile = "[Options]\r\n"
                                 "SortKey_Sites=0\r\n"
                                 "SortOrder=0\r\n"
                                 "View=0\r\n";
+
+// The default file with one key's value replaced.
+QByteArray withValue(const QByteArray& key, const QByteArray& value) {
+    QByteArray file = kDefaultFile;
+    const QByteArray start = "\r\n" + key + '=';
+    const qsizetype at = file.indexOf(start);
+    if (at < 0)
+        return QByteArray();
+    const qsizetype from = at + start.size();
+    return file.replace(from, file.indexOf("\r\n", from) - from, value);
+}
+
+// A value stored in the file under a key, and what Save writes back for it.
+struct KeyCase {
+    QByteArray row;
+    QByteArray section;
+    QByteArray key;
+    QByteArray stored;
+    QByteArray saved;
+    int errorNumber = 0; // the number reported while reading, 0 for none
+};
+
+QList<KeyCase> keyCases() {
+    QList<KeyCase> cases = {
+        {"ActivePart 2", "Options", "ActivePart", "2", "2"},
+        {"ActivePart 3 is sites", "Options", "ActivePart", "3", "1"},
+        {"AlwaysOnTop", "Options", "AlwaysOnTop", "1", "-1"},
+        {"FullPath", "Options", "FullPath", "-1", "-1"},
+        {"ReportBirthdays", "Options", "ReportBirthdays", "5", "-1"},
+        {"SplitFactor 0.25", "Options", "SplitFactor", "0.25", "0.25"},
+        {"SplitFactor 0.01 is the middle", "Options", "SplitFactor", "0.01", "0.5"},
+        {"Language 2", "Options", "Language", "2", "2"},
+        {"Language 0 is English", "Options", "Language", "0", "1"},
+        {"ExportAs 3", "Options", "ExportAs", "3", "3"},
+        {"ExportAs -1 is 0", "Options", "ExportAs", "-1", "0"},
+        {"MatchCase", "Searching", "MatchCase", "-1", "-1"},
+        {"FindWholeWordOnly", "Searching", "FindWholeWordOnly", "-1", "-1"},
+        {"Include_SubOrdinatedFolders", "Searching", "Include_SubOrdinatedFolders", "-1", "-1"},
+        {"Color 20 as stored", "HTML", "Color2", "20", "20"},
+        {"Color 40000 overflows", "HTML", "Color3", "40000", "0", 6},
+        {"Font umlauts, euro, kanji", "HTML", "Font2", "Bäume € 東京 😀", "Bäume € 東京 😀"},
+        {"FontSize 9 as stored", "HTML", "FontSize1", "9", "9"},
+        {"FontSize 2.50", "HTML", "FontSize2", "2.50", "2.5"},
+        {"FontSize no number", "HTML", "FontSize1", "x", "0"},
+        {"Arrange", "ListView", "Arrange", "-1", "-1"},
+        {"FullRowSelect", "ListView", "FullRowSelect", "-1", "-1"},
+        {"GridLines", "ListView", "GridLines", "-1", "-1"},
+        {"HeaderDragDrop", "ListView", "HeaderDragDrop", "-1", "-1"},
+        {"OneClickActivate", "ListView", "OneClickActivate", "-1", "-1"},
+        {"TrackSelect", "ListView", "TrackSelect", "-1", "-1"},
+        {"TwoClickActivate", "ListView", "TwoClickActivate", "-1", "-1"},
+        {"SortKey_Mails 5", "ListView", "SortKey_Mails", "5", "5"},
+        {"SortKey_Mails 6 is 0", "ListView", "SortKey_Mails", "6", "0"},
+        {"SortKey_Sites 1", "ListView", "SortKey_Sites", "1", "1"},
+        {"SortKey_Sites 2 is 0", "ListView", "SortKey_Sites", "2", "0"},
+        {"SortOrder 1", "ListView", "SortOrder", "1", "1"},
+        {"SortOrder 2 is 0", "ListView", "SortOrder", "2", "0"},
+        {"View 3", "ListView", "View", "3", "3"},
+        {"View 4 refused", "ListView", "View", "4", "0", 380},
+    };
+    for (int i = 1; i <= 4; ++i)
+        cases.append({"Sites_SearchIn" + QByteArray::number(i), "Searching",
+                      "Sites_SearchIn" + QByteArray::number(i), "-1", "-1"});
+    for (int i = 1; i <= 9; ++i)
+        cases.append({"Emails_SearchIn" + QByteArray::number(i), "Searching",
+                      "Emails_SearchIn" + QByteArray::number(i), "-1", "-1"});
+    for (int i = 1; i <= 4; ++i)
+        cases.append({"Color" + QByteArray::number(i), "HTML", "Color" + QByteArray::number(i),
+                      QByteArray::number(4 * i), QByteArray::number(4 * i)});
+    for (int i = 1; i <= 2; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        cases.append({"Font" + n, "HTML", "Font" + n, "Courier New", "Courier New"});
+        cases.append({"FontSize" + n, "HTML", "FontSize" + n, "6", "6"});
+        for (const QByteArray style :
+             {"FontBold", "FontItalic", "FontUnderlined", "FontStrikedThrough"})
+            cases.append({style + n, "HTML", style + n, "-1", "-1"});
+    }
+    return cases;
+}
 
 long PeakKilobytes() {
     rusage usage{};
@@ -191,6 +271,211 @@ private slots:
         f.writeIni(file);
         f.ini.Read();
         QCOMPARE(f.ini.property(qPrintable(property)), expected);
+    }
+
+    // Each key alone in a file: it is read, and Save writes it back (kept in range as the
+    // setters keep it) in its own line of an otherwise default file.
+    void everyKeyIsReadAndWrittenBack_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<int>("errorNumber");
+        for (const KeyCase& c : keyCases())
+            QTest::newRow(c.row.constData())
+                << "[" + c.section + "]\r\n" + c.key + '=' + c.stored + "\r\n"
+                << withValue(c.key, c.saved) << c.errorNumber;
+    }
+    void everyKeyIsReadAndWrittenBack() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, errorNumber);
+        QVERIFY(!expected.isEmpty());
+        Fixture f;
+        f.writeIni(file);
+        if (errorNumber)
+            f.prompter.answerMessage(MsgAnswer::Yes);
+        f.ini.Read();
+        QCOMPARE(f.prompter.prompts().size(), errorNumber ? 1 : 0);
+        if (errorNumber)
+            QVERIFY(
+                f.prompter.last().text.contains(QStringLiteral("Err-No: %1\r\n").arg(errorNumber)));
+        QCOMPARE(f.savedFile(), expected);
+    }
+
+    void theCasesNameEveryKey() {
+        QSet<QByteArray> named;
+        for (const KeyCase& c : keyCases())
+            named.insert(c.key);
+        int keys = 0;
+        for (const QByteArray& line : kDefaultFile.split('\n')) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq < 0)
+                continue;
+            ++keys;
+            QVERIFY2(named.contains(line.first(eq)), line.constData());
+        }
+        QCOMPARE(keys, 50);
+        QCOMPARE(named.size(), keys);
+    }
+
+    // Every setter and getter reaches its own key: neighbours get different values.
+    void everySetterAndGetterReachesItsKey() {
+        Fixture f;
+        f.ini.setActivePart(2);
+        f.ini.setAlwaysOnTop(true);
+        f.ini.setFullPath(true);
+        f.ini.setReportBirthdays(true);
+        f.ini.setSplitFactor(0.75);
+        f.ini.setLanguage(2);
+        f.ini.setExportAs(3);
+        for (int field : {1, 3})
+            f.ini.setSearchIn(1, field, true);
+        for (int field : {2, 3, 5, 7})
+            f.ini.setSearchIn(2, field, true);
+        f.ini.setMatchCase(true);
+        f.ini.setInclude_SubOrdinatedFolders(true);
+        for (int i = 1; i <= 4; ++i)
+            f.ini.setColor(i, 4 * i);
+        f.ini.setFont(1, QStringLiteral("Arial"));
+        f.ini.setFont(2, QStringLiteral("Bäume € 東京 😀"));
+        f.ini.setFontSize(1, 2);
+        f.ini.setFontSize(2, 7);
+        f.ini.setFontBold(1, true);
+        f.ini.setFontItalic(2, true);
+        f.ini.setFontUnderlined(1, true);
+        f.ini.setFontStrikethrough(2, true);
+        f.ini.setArrange(true);
+        f.ini.setGridLines(true);
+        f.ini.setHeaderDragDrop(true);
+        f.ini.setTwoClickActivate(true);
+        f.ini.setSortKey(1, 1);
+        f.ini.setSortKey(2, 4);
+        f.ini.setSortOrder(1);
+        f.ini.setView(2);
+        QCOMPARE(f.savedFile(), QByteArray("[Options]\r\n"
+                                           "ActivePart=2\r\n"
+                                           "AlwaysOnTop=-1\r\n"
+                                           "FullPath=-1\r\n"
+                                           "ReportBirthdays=-1\r\n"
+                                           "SplitFactor=0.75\r\n"
+                                           "Language=2\r\n"
+                                           "ExportAs=3\r\n"
+                                           "\r\n"
+                                           "[Searching]\r\n"
+                                           "Sites_SearchIn1=-1\r\n"
+                                           "Sites_SearchIn2=0\r\n"
+                                           "Sites_SearchIn3=-1\r\n"
+                                           "Sites_SearchIn4=0\r\n"
+                                           "Emails_SearchIn1=0\r\n"
+                                           "Emails_SearchIn2=-1\r\n"
+                                           "Emails_SearchIn3=-1\r\n"
+                                           "Emails_SearchIn4=0\r\n"
+                                           "Emails_SearchIn5=-1\r\n"
+                                           "Emails_SearchIn6=0\r\n"
+                                           "Emails_SearchIn7=-1\r\n"
+                                           "Emails_SearchIn8=0\r\n"
+                                           "Emails_SearchIn9=0\r\n"
+                                           "MatchCase=-1\r\n"
+                                           "FindWholeWordOnly=0\r\n"
+                                           "Include_SubOrdinatedFolders=-1\r\n"
+                                           "\r\n"
+                                           "[HTML]\r\n"
+                                           "Color1=4\r\n"
+                                           "Color2=8\r\n"
+                                           "Color3=12\r\n"
+                                           "Color4=16\r\n"
+                                           "Font1=Arial\r\n"
+                                           "FontSize1=2\r\n"
+                                           "FontBold1=-1\r\n"
+                                           "FontItalic1=0\r\n"
+                                           "FontUnderlined1=-1\r\n"
+                                           "FontStrikedThrough1=0\r\n"
+                                           "Font2=Bäume € 東京 😀\r\n"
+                                           "FontSize2=7\r\n"
+                                           "FontBold2=0\r\n"
+                                           "FontItalic2=-1\r\n"
+                                           "FontUnderlined2=0\r\n"
+                                           "FontStrikedThrough2=-1\r\n"
+                                           "\r\n"
+                                           "[ListView]\r\n"
+                                           "Arrange=-1\r\n"
+                                           "FullRowSelect=0\r\n"
+                                           "GridLines=-1\r\n"
+                                           "HeaderDragDrop=-1\r\n"
+                                           "OneClickActivate=0\r\n"
+                                           "TrackSelect=0\r\n"
+                                           "TwoClickActivate=-1\r\n"
+                                           "SortKey_Mails=4\r\n"
+                                           "SortKey_Sites=1\r\n"
+                                           "SortOrder=1\r\n"
+                                           "View=2\r\n"));
+
+        Fixture g(QLocale::c(), f.dir.path());
+        g.ini.Read();
+        QVERIFY(g.prompter.prompts().isEmpty());
+        QCOMPARE(g.ini.ActivePart(), 2);
+        QVERIFY(g.ini.AlwaysOnTop() && g.ini.FullPath() && g.ini.ReportBirthdays());
+        QCOMPARE(g.ini.SplitFactor(), 0.75);
+        QCOMPARE(g.ini.Language(), 2);
+        QCOMPARE(g.ini.ExportAs(), 3);
+        for (int field = 1; field <= 4; ++field)
+            QCOMPARE(g.ini.SearchIn(1, field), field % 2 == 1);
+        for (int field = 1; field <= 9; ++field)
+            QCOMPARE(g.ini.SearchIn(2, field), QList<int>({2, 3, 5, 7}).contains(field));
+        QVERIFY(g.ini.MatchCase() && !g.ini.FindWholeWordOnly());
+        QVERIFY(g.ini.Include_SubOrdinatedFolders());
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(g.ini.Color(i), 4 * i);
+        QCOMPARE(g.ini.Font(1), QStringLiteral("Arial"));
+        QCOMPARE(g.ini.Font(2), QStringLiteral("Bäume € 東京 😀"));
+        QCOMPARE(g.ini.FontSize(1), 2);
+        QCOMPARE(g.ini.FontSizeText(2), QStringLiteral("7"));
+        QVERIFY(g.ini.FontBold(1) && !g.ini.FontBold(2));
+        QVERIFY(!g.ini.FontItalic(1) && g.ini.FontItalic(2));
+        QVERIFY(g.ini.FontUnderlined(1) && !g.ini.FontUnderlined(2));
+        QVERIFY(!g.ini.FontStrikethrough(1) && g.ini.FontStrikethrough(2));
+        QVERIFY(g.ini.Arrange() && !g.ini.FullRowSelect() && g.ini.GridLines());
+        QVERIFY(g.ini.HeaderDragDrop() && !g.ini.TrackSelect());
+        QVERIFY(!g.ini.OneClickActivate() && g.ini.TwoClickActivate());
+        QCOMPARE(g.ini.SortKey(1), 1);
+        QCOMPARE(g.ini.SortKey(2), 4);
+        QCOMPARE(g.ini.SortOrder(), 1);
+        QCOMPARE(g.ini.View(), 2);
+    }
+
+    // An index past a list's end is not the next list's first value.
+    void indicesOutsideTheListsAreNotStored() {
+        Fixture f;
+        f.ini.setSearchIn(2, 1, true);
+        f.ini.setColor(1, 3);
+        f.ini.setFont(2, QStringLiteral("Arial"));
+        f.ini.setFontBold(1, true);
+        QSignalSpy sortKey(&f.ini, &CIni::sortKeyChanged);
+        f.ini.setSearchIn(1, 5, true);
+        f.ini.setSearchIn(1, 0, true);
+        f.ini.setSearchIn(2, 10, true);
+        f.ini.setSearchIn(3, 1, true);
+        f.ini.setColor(0, 5);
+        f.ini.setColor(5, 5);
+        f.ini.setFont(3, QStringLiteral("x"));
+        f.ini.setFontSize(0, 3);
+        f.ini.setFontItalic(3, true);
+        f.ini.setSortKey(3, 1);
+        f.ini.setSortKey(0, 1);
+        QCOMPARE(sortKey.size(), 0);
+        QVERIFY(!f.ini.SearchIn(1, 5) && !f.ini.SearchIn(1, 0) && !f.ini.SearchIn(3, 1));
+        QVERIFY(!f.ini.SearchIn(2, 10) && f.ini.SearchIn(2, 1));
+        QCOMPARE(f.ini.Color(5), 0);
+        QCOMPARE(f.ini.Color(0), 0);
+        QVERIFY(f.ini.Font(3).isNull() && f.ini.Font(0).isNull());
+        QVERIFY(f.ini.FontSizeText(3).isNull());
+        QCOMPARE(f.ini.FontSize(3), 0);
+        QVERIFY(!f.ini.FontBold(0) && !f.ini.FontBold(3));
+        QCOMPARE(f.ini.SortKey(0), 0);
+        QCOMPARE(f.ini.SortKey(3), 0);
+        QCOMPARE(f.savedFile(), withValue("Emails_SearchIn1", "-1")
+                                    .replace("Color1=0", "Color1=3")
+                                    .replace("Font2=\r\n", "Font2=Arial\r\n")
+                                    .replace("FontBold1=0", "FontBold1=-1"));
     }
 
     void indexedValuesFollowTheirRules() {

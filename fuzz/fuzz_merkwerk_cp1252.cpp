@@ -2,7 +2,7 @@
 // whole; text encoded and decoded again keeps every character the code page has and turns
 // each other one (a surrogate pair counting as one) into '?'; a text file is UTF-8 when its
 // bytes are, else Windows-1252.
-#include "exchange/logic/Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -23,7 +23,7 @@ const QSet<char32_t>& CodePage() {
     static const QSet<char32_t> set = [] {
         QSet<char32_t> s;
         for (int b = 0; b < 256; ++b)
-            s.insert(FromCp1252(QByteArray(1, char(b))).at(0).unicode());
+            s.insert(common::cp1252::Decode(QByteArray(1, char(b))).at(0).unicode());
         Check(s.size() == 256);
         return s;
     }();
@@ -35,12 +35,12 @@ const QSet<char32_t>& CodePage() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
-    const QString decoded = FromCp1252(bytes);
+    const QString decoded = common::cp1252::Decode(bytes);
     Check(decoded.size() == bytes.size());
-    Check(ToCp1252(decoded) == bytes);
+    Check(common::cp1252::Encode(decoded) == bytes);
 
     const QString typed = QString::fromUtf8(bytes);
-    const QString back = FromCp1252(ToCp1252(typed));
+    const QString back = common::cp1252::Decode(common::cp1252::Encode(typed));
     qsizetype at = 0;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         char32_t c = typed.at(i).unicode();
@@ -57,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString asUtf8 = utf8.decode(bytes);
-    Check(DecodeTextFile(bytes) == (utf8.hasError() ? decoded : asUtf8));
+    Check(common::cp1252::DecodeTextFile(bytes) == (utf8.hasError() ? decoded : asUtf8));
     return 0;
 }

@@ -1,6 +1,6 @@
 // An Internet shortcut as the import reads it, and a shortcut the export writes for an address
 // made of the input, which must read back as that address.
-#include "exchange/logic/Cp1252.h"
+#include "common/Cp1252.h"
 #include "exchange/logic/ShortcutFile.h"
 
 #include <QStringDecoder>
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The file is Windows-1252; an address whose bytes there also happen to be UTF-8 is read as
     // UTF-8, like any shortcut written as UTF-8 by another program.
     const QString typed = QString::fromUtf8(bytes);
-    const QByteArray encoded = ToCp1252(typed);
-    const QString expected = FromCp1252(encoded);
+    const QByteArray encoded = common::cp1252::Encode(typed);
+    const QString expected = common::cp1252::Decode(encoded);
     if (!expected.isEmpty() && expected.trimmed() == expected &&
         !expected.contains(QLatin1Char('\n')) && !expected.contains(QLatin1Char('\r')) &&
         !ReadsAsUtf8(encoded))

@@ -1,9 +1,9 @@
 // A receipt file as the desk reads it: the input becomes one ".num" file in the data folder,
 // which is loaded into the form and searched, the way the archive dialogs do.
-#include "Cp1252.h"
 #include "Receipt.h"
 #include "ReceiptArchive.h"
 #include "SettingsDir.h"
+#include "common/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     // Every byte survives decoding and encoding: list files are rewritten from decoded lines.
-    const QString text = Cp1252::decode(bytes);
-    Check(Cp1252::encode(text) == bytes);
+    const QString text = common::cp1252::Decode(bytes);
+    Check(common::cp1252::Encode(text, common::cp1252::Marks::PerCodeUnit) == bytes);
     const QStringList lines = SettingsDir::splitLines(text);
     if (lines.size() >= ReceiptArchive::ReceiptLines)
         Check(Receipt::fromLines(lines).toLines() == lines.mid(0, ReceiptArchive::ReceiptLines));

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config python3
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libsqlcipher-dev sqlcipher
     libmspack-dev zlib1g-dev

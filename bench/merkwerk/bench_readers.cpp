@@ -18,8 +18,8 @@
 //   settings  many keys / empty lines   2,500 / 1,627   22 / 100
 //
 // Every other case took under 600 ms before and after; the bookmark reader was linear already.
+#include "common/Cp1252.h"
 #include "exchange/logic/BookmarkHtml.h"
-#include "exchange/logic/Cp1252.h"
 #include "exchange/logic/ShortcutFile.h"
 #include "exchange/logic/VCard.h"
 #include "settings/ProfileFile.h"
@@ -165,8 +165,8 @@ qsizetype Read(const QByteArray& reader, const QByteArray& name, const QByteArra
             .value(QStringLiteral("Options"), QStringLiteral("A"))
             .size();
     if (name.startsWith("encode"))
-        return ToCp1252(QString::fromUtf8(bytes)).size();
-    return FromCp1252(bytes).size();
+        return common::cp1252::Encode(QString::fromUtf8(bytes)).size();
+    return common::cp1252::Decode(bytes).size();
 }
 
 } // namespace

@@ -1,15 +1,13 @@
 #include "StartGate.h"
 
+#include "common/InstanceGuard.h"
 #include "core/DataFolderAccess.h"
 #include "core/ProgramPaths.h"
 #include "core/StartupChecks.h"
-#include "platform/InstanceGuard.h"
 #include "platform/Prompter.h"
 #include "settings/ProfileFile.h"
 #include "texts/Texts.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <cerrno>
 
 namespace mw {
@@ -50,27 +48,19 @@ bool StartGate::enter(const QStringList& arguments) {
 }
 
 bool StartGate::claim() {
-    instance_ = std::make_unique<InstanceGuard>(folder_);
-    const QDeadlineTimer deadline(answerWait_);
-    for (;;) {
-        switch (instance_->acquire()) {
-        case InstanceGuard::Claim::Acquired:
-            return true;
-        case InstanceGuard::Claim::Failed:
-            return refuse(failureText(kTextCannotWrite, instance_->failure()));
-        case InstanceGuard::Claim::HeldByInstance:
-            if (instance_->raiseRunningInstance()) {
-                exitCode_ = 0;
-                return false;
-            }
-            break;
-        }
-        // A merkwerk that has just taken the folder listens a moment later; one that
-        // has just ended leaves the lock free.
-        if (deadline.hasExpired())
-            return refuse(text(kTextNoAnswer, folder_));
-        QThread::msleep(100);
+    instance_ = std::make_unique<common::InstanceGuard>(QStringLiteral("merkwerk"), folder_);
+    switch (instance_->claim(int(answerWait_.count()))) {
+    case common::InstanceGuard::Claim::Acquired:
+        return true;
+    case common::InstanceGuard::Claim::Failed:
+        return refuse(failureText(kTextCannotWrite, instance_->failure()));
+    case common::InstanceGuard::Claim::Raised:
+        exitCode_ = 0;
+        return false;
+    case common::InstanceGuard::Claim::NoAnswer:
+        break;
     }
+    return refuse(text(kTextNoAnswer, folder_));
 }
 
 bool StartGate::refuse(const QString& message) {

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <memory>
 
+namespace common {
+class InstanceGuard;
+}
+
 namespace mw {
 
-class InstanceGuard;
 class Prompter;
 class Texts;
 
@@ -31,7 +34,7 @@ public:
     // The message shown, for the log; empty when none was.
     const QString& refusal() const { return refusal_; }
     // Holds the folder for the whole run and reports later starts.
-    InstanceGuard* instance() const { return instance_.get(); }
+    common::InstanceGuard* instance() const { return instance_.get(); }
 
 private:
     bool claim();
@@ -42,7 +45,7 @@ private:
     Prompter& prompter_;
     std::chrono::milliseconds answerWait_;
     std::unique_ptr<Texts> texts_;
-    std::unique_ptr<InstanceGuard> instance_;
+    std::unique_ptr<common::InstanceGuard> instance_;
     QString folder_;
     QString refusal_;
     int exitCode_ = 0;

@@ -1,16 +1,16 @@
 #include "app/MerkwerkApp.h"
 #include "app/StartGate.h"
+#include "common/InstanceGuard.h"
+#include "common/ScreenFit.h"
+#include "common/TerminationSignal.h"
+#include "common/WindowSystemGuard.h"
 #include "core/CommandLine.h"
 #include "core/CoreDumps.h"
 #include "database/ProgramDatabase.h"
 #include "explorer/frmMain.h"
-#include "platform/InstanceGuard.h"
 #include "platform/ProgramIcon.h"
 #include "platform/QtPrompter.h"
 #include "platform/SystemServices.h"
-#include "platform/TerminationSignal.h"
-#include "platform/WindowSystemGuard.h"
-#include "shell/window/ScreenFit.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     if (const mw::CommandLineAnswer info = mw::InformationRequest(rawArguments); info.finish)
         return answer(info);
 
-    mw::WindowSystemGuard windowSystem("merkwerk");
+    common::WindowSystemGuard windowSystem("merkwerk");
     QApplication app(argc, argv);
     windowSystem.release();
     QApplication::setApplicationName(QStringLiteral("merkwerk"));
@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(mw::ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("merkwerk"));
     QApplication::setQuitOnLastWindowClosed(false);
-    mw::ScreenFit screenFit;
+    common::ScreenFit screenFit;
     app.installEventFilter(&screenFit);
     if (const mw::CommandLineAnswer usage = mw::UsageCheck(QApplication::arguments()); usage.finish)
         return answer(usage);
@@ -74,9 +74,9 @@ int main(int argc, char* argv[]) {
     // Ending from outside goes the ordinary way (settings saved, database closed), also
     // when the request comes while the start is still under way: the window shows before
     // the start is over.
-    mw::TerminationSignal termination;
+    common::TerminationSignal termination;
     bool endRequested = false;
-    QObject::connect(&termination, &mw::TerminationSignal::requested, &merkwerk, [&] {
+    QObject::connect(&termination, &common::TerminationSignal::requested, &merkwerk, [&] {
         if (mw::frmMain* window = merkwerk.mainWindow(); window && window->isVisible())
             window->close();
         else
@@ -90,7 +90,7 @@ int main(int argc, char* argv[]) {
     if (endRequested)
         QTimer::singleShot(0, window, &QWidget::close);
     prompter.setParentWindow(window);
-    QObject::connect(gate.instance(), &mw::InstanceGuard::raiseRequested, window, [window] {
+    QObject::connect(gate.instance(), &common::InstanceGuard::raiseRequested, window, [window] {
         window->showNormal();
         window->raise();
         window->activateWindow();

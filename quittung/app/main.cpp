@@ -1,12 +1,12 @@
-#include "InstanceGuard.h"
 #include "Program.h"
 #include "ProgramIcon.h"
 #include "QtPrinter.h"
 #include "QtPrompter.h"
-#include "ScreenFit.h"
 #include "SystemServices.h"
-#include "TerminationSignal.h"
-#include "WindowSystemGuard.h"
+#include "common/InstanceGuard.h"
+#include "common/ScreenFit.h"
+#include "common/TerminationSignal.h"
+#include "common/WindowSystemGuard.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -76,14 +76,14 @@ int main(int argc, char* argv[]) {
         parser.process(core); // prints and ends
         return 0;
     }
-    WindowSystemGuard windowSystem("quittung");
+    common::WindowSystemGuard windowSystem("quittung");
     QApplication app(argc, argv);
     windowSystem.release();
     nameProgram();
     // Every window carries the icon; the desktop file name ties them to the menu entry.
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("quittung"));
-    ScreenFit screenFit;
+    common::ScreenFit screenFit;
     app.installEventFilter(&screenFit);
     QTranslator qtTexts;
     speakGerman(qtTexts);
@@ -103,19 +103,19 @@ int main(int argc, char* argv[]) {
     }
 
     // One program per data folder; a second start brings the first to the front.
-    InstanceGuard instance(QDir::currentPath());
+    common::InstanceGuard instance(QStringLiteral("quittung"), QDir::currentPath());
     switch (instance.claim()) {
-    case InstanceGuard::Claim::Acquired:
+    case common::InstanceGuard::Claim::Acquired:
         break;
-    case InstanceGuard::Claim::Raised:
+    case common::InstanceGuard::Claim::Raised:
         return 0;
-    case InstanceGuard::Claim::NoAnswer:
+    case common::InstanceGuard::Claim::NoAnswer:
         QMessageBox::critical(
             nullptr, QStringLiteral("Belegmax"),
             QStringLiteral("Belegmax läuft bereits mit dem Datenordner %1, antwortet aber nicht.")
                 .arg(folder));
         return 1;
-    case InstanceGuard::Claim::Failed:
+    case common::InstanceGuard::Claim::Failed:
         QMessageBox::critical(nullptr, QStringLiteral("Belegmax"),
                               QStringLiteral("Der Datenordner %1 kann nicht belegt werden: %2")
                                   .arg(folder, SettingsDir::errorText(instance.failure())));
@@ -131,9 +131,10 @@ int main(int argc, char* argv[]) {
     Program program(services, SettingsDir(QStringLiteral(".")));
     QObject::connect(&program, &Program::ended, &app, [] { QApplication::exit(0); });
     // Log-off and kill end the program the ordinary way, as ENDE does.
-    TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::requested, &program, &Program::requestEnd);
-    QObject::connect(&instance, &InstanceGuard::raiseRequested, &program, &Program::raise);
+    common::TerminationSignal termination;
+    QObject::connect(&termination, &common::TerminationSignal::requested, &program,
+                     &Program::requestEnd);
+    QObject::connect(&instance, &common::InstanceGuard::raiseRequested, &program, &Program::raise);
     program.start();
     return app.exec();
 }

@@ -6,7 +6,7 @@
 #include "QtPrompter.h"
 #include "Quitt.h"
 #include "SplashWindow.h"
-#include "TerminationSignal.h"
+#include "common/TerminationSignal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,8 +168,9 @@ void TestProgram::terminationClosesTheFormOrdinarily_data() {
 void TestProgram::terminationClosesTheFormOrdinarily() {
     QFETCH(int, signal);
     Run run;
-    TerminationSignal termination;
-    connect(&termination, &TerminationSignal::requested, run.program.get(), &Program::requestEnd);
+    common::TerminationSignal termination;
+    connect(&termination, &common::TerminationSignal::requested, run.program.get(),
+            &Program::requestEnd);
     connect(run.program.get(), &Program::ended, [] { QApplication::exit(7); });
     run.program->start(false);
     const QPointer<Quitt> form = run.program->form();
@@ -276,8 +277,9 @@ void TestProgram::renameDialogEndedFromOutsideChangesNothing() {
     Run run;
     const QString rate = folderFile(run, QStringLiteral("mwst.dat"));
     QVERIFY(PutFile(rate, "19\r\n"));
-    TerminationSignal termination;
-    connect(&termination, &TerminationSignal::requested, run.program.get(), &Program::requestEnd);
+    common::TerminationSignal termination;
+    connect(&termination, &common::TerminationSignal::requested, run.program.get(),
+            &Program::requestEnd);
     connect(run.program.get(), &Program::ended, [] { QApplication::exit(7); });
     run.program->start(false);
 

@@ -3,7 +3,7 @@
 #include "FolderFiles.h"
 #include "Quitt.h"
 #include "QuittControls.h"
-#include "ScreenFit.h"
+#include "common/ScreenFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +21,7 @@ private slots:
 };
 
 void TestScreenFit::formFitsAndItsButtonsTakeClicks() {
-    ScreenFit fit;
+    common::ScreenFit fit;
     qApp->installEventFilter(&fit);
     QTemporaryDir dir;
     QVERIFY(PutFile(QDir(dir.path()).filePath("erst.dat"), ""));

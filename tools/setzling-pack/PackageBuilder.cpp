@@ -1,6 +1,9 @@
 #include "PackageBuilder.h"
+#include "common/Cp1252.h"
 #include "package/PackageInfo.h"
 #include "package/Scramble.h"
+
+#include <optional>
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,11 +11,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const char16_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool ReadFile(const QString& path, QByteArray* out, QString* error) {
     QFile f(path);
@@ -138,21 +136,16 @@ bool PackageBuilder::ToAnsi(const QString& text, QByteArray* out, QString* error
             out->append("\r\n");
             continue;
         }
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out->append(char(c));
-            continue;
-        }
-        int found = -1;
-        for (int k = 0; k < 32 && found < 0; ++k)
-            if (Cp1252High[k] == c)
-                found = k;
-        if (found < 0) {
+        // The launcher shows the five free bytes of the code page as '?': refused too.
+        const std::optional<char> byte =
+            (c >= 0x80 && c < 0xA0) ? std::nullopt : common::cp1252::ByteFor(c);
+        if (!byte) {
             *error = QStringLiteral("the character %1 (U+%2) cannot be stored in Windows-1252")
                          .arg(text[i])
                          .arg(int(c), 4, 16, QLatin1Char('0'));
             return false;
         }
-        out->append(char(0x80 + found));
+        out->append(*byte);
     }
     return true;
 }

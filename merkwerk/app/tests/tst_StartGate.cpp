@@ -1,6 +1,6 @@
 #include "app/StartGate.h"
+#include "common/InstanceGuard.h"
 #include "core/tests/DiskFaults.h"
-#include "platform/InstanceGuard.h"
 #include "tests/support/FakePrompter.h"
 
 #include <QDir>
@@ -12,6 +12,7 @@
 
 using namespace mw;
 using namespace mw::test;
+using common::InstanceGuard;
 using namespace std::chrono_literals;
 
 namespace {
@@ -190,8 +191,8 @@ void tst_StartGate::failedLockIsRefused() {
 
 void tst_StartGate::runningInstanceIsRaised() {
     QTemporaryDir dir;
-    InstanceGuard first(dir.path());
-    QCOMPARE(first.acquire(), InstanceGuard::Claim::Acquired);
+    InstanceGuard first(QStringLiteral("merkwerk"), dir.path());
+    QCOMPARE(first.tryLock(), InstanceGuard::Lock::Taken);
     QSignalSpy raised(&first, &InstanceGuard::raiseRequested);
     const QStringList before = entries(dir.path());
 

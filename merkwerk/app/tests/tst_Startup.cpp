@@ -1,5 +1,6 @@
 #include "app/MerkwerkApp.h"
 #include "birthdays/frmBirthDays.h"
+#include "common/InstanceGuard.h"
 #include "core/tests/DiskFaults.h"
 #include "database/Connection.h"
 #include "database/ProgramDatabase.h"
@@ -8,7 +9,6 @@
 #include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
 #include "options/frmOptions.h"
-#include "platform/InstanceGuard.h"
 #include "settings/CIni.h"
 #include "shell/captions/ListViewStyles.h"
 #include "shell/window/frmInfo.h"
@@ -32,6 +32,7 @@
 
 using namespace mw;
 using namespace mw::test;
+using common::InstanceGuard;
 
 class tst_Startup : public QObject {
     Q_OBJECT
@@ -141,18 +142,18 @@ void tst_Startup::looseDataFolderIsRestricted() {
 
 void tst_Startup::secondStartOnSameFolderIsRefused() {
     QTemporaryDir dir;
-    InstanceGuard first(dir.path());
-    QCOMPARE(first.acquire(), InstanceGuard::Claim::Acquired);
+    InstanceGuard first(QStringLiteral("merkwerk"), dir.path());
+    QCOMPARE(first.tryLock(), InstanceGuard::Lock::Taken);
     QSignalSpy raised(&first, &InstanceGuard::raiseRequested);
 
-    InstanceGuard second(dir.path());
-    QCOMPARE(second.acquire(), InstanceGuard::Claim::HeldByInstance);
+    InstanceGuard second(QStringLiteral("merkwerk"), dir.path());
+    QCOMPARE(second.tryLock(), InstanceGuard::Lock::Held);
     QVERIFY(second.raiseRunningInstance());
     QVERIFY(raised.wait(2000));
 
     QTemporaryDir other;
-    InstanceGuard elsewhere(other.path());
-    QCOMPARE(elsewhere.acquire(), InstanceGuard::Claim::Acquired);
+    InstanceGuard elsewhere(QStringLiteral("merkwerk"), other.path());
+    QCOMPARE(elsewhere.tryLock(), InstanceGuard::Lock::Taken);
 }
 
 void tst_Startup::splashIgnoresClosingGestures_data() {

@@ -1,6 +1,6 @@
 #include "BookmarkHtml.h"
 
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QStringDecoder>
 #include <QVarLengthArray>
@@ -50,7 +50,7 @@ void appendCodePoint(QString& out, char32_t code) {
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         out += QChar(QChar::ReplacementCharacter);
     else if (code >= 0x80 && code <= 0x9F) // as browsers do: the Windows-1252 character
-        out += FromCp1252(QByteArray(1, char(code)));
+        out += common::cp1252::Decode(QByteArray(1, char(code)));
     else
         out += QString::fromUcs4(&code, 1);
 }
@@ -369,10 +369,10 @@ bool namesWindows1252(const QByteArray& charset) {
 
 QString decodeFile(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return DecodeTextFile(bytes);
+        return common::cp1252::DecodeTextFile(bytes);
     const QByteArray charset = metaCharset(bytes);
     if (namesWindows1252(charset))
-        return FromCp1252(bytes);
+        return common::cp1252::Decode(bytes);
     // Another single- or multi-byte code page an older browser wrote; a UTF-16 label on
     // bytes read as ASCII cannot be right, and browsers ignore it too.
     if (!charset.isEmpty() && !charset.startsWith("utf")) {
@@ -383,7 +383,7 @@ QString decodeFile(const QByteArray& bytes) {
                 return text;
         }
     }
-    return DecodeTextFile(bytes);
+    return common::cp1252::DecodeTextFile(bytes);
 }
 
 // ---- tree

@@ -1,17 +1,18 @@
 #include "ShortcutFile.h"
 
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QStringView>
 
 namespace mw {
 
 QByteArray ShortcutContent(const QString& url) {
-    return ToCp1252(QStringLiteral("[InternetShortcut]\r\nURL=") + url + QStringLiteral("\r\n"));
+    return common::cp1252::Encode(QStringLiteral("[InternetShortcut]\r\nURL=") + url +
+                                  QStringLiteral("\r\n"));
 }
 
 std::optional<QString> ShortcutUrl(const QByteArray& file) {
-    const QString text = DecodeTextFile(file);
+    const QString text = common::cp1252::DecodeTextFile(file);
     bool inSection = false;
     // Line by line rather than split into a list: a file of millions of empty lines is
     // read in little memory.

@@ -1,7 +1,7 @@
 #include "SiteFiles.h"
 
-#include "Cp1252.h"
 #include "ExportTree.h"
+#include "common/Cp1252.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ public:
         text_ += QLatin1String("\r\n");
         return *this;
     }
-    QByteArray bytes() const { return ToCp1252(text_); }
+    QByteArray bytes() const { return common::cp1252::Encode(text_); }
 
 private:
     QString text_;

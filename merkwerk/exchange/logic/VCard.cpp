@@ -1,6 +1,6 @@
 #include "VCard.h"
 
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -369,11 +369,11 @@ QString DecodeValue(const Property& p) {
     const QByteArray charset = Param(p, "CHARSET").toLower();
     if (charset == "iso-8859-1" || charset == "latin1" || charset == "iso8859-1" ||
         charset == "windows-1252" || charset == "cp1252")
-        return FromCp1252(raw);
+        return common::cp1252::Decode(raw);
     // Unlike a file's byte order mark, a U+FEFF starting a value is part of the text.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8.decode(raw);
-    return utf8.hasError() ? FromCp1252(raw) : text;
+    return utf8.hasError() ? common::cp1252::Decode(raw) : text;
 }
 
 // Unknown escapes keep their backslash: older cards use it literally, as in file paths.

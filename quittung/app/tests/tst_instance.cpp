@@ -1,7 +1,7 @@
 #include "FakeServices.h"
 #include "FolderFiles.h"
-#include "InstanceGuard.h"
 #include "Program.h"
+#include "common/InstanceGuard.h"
 
 #include <QDir>
 #include <QProcess>
@@ -68,17 +68,17 @@ void TestInstance::secondStartOnOneFolderRaisesTheFirst() {
 void TestInstance::raiseBringsTheFormBack() {
     QTemporaryDir dir;
     PutFile(QDir(dir.path()).filePath(QStringLiteral("erst.dat")), {});
-    InstanceGuard first(dir.path());
-    QCOMPARE(first.claim(), InstanceGuard::Claim::Acquired);
+    common::InstanceGuard first(QStringLiteral("quittung"), dir.path());
+    QCOMPARE(first.claim(), common::InstanceGuard::Claim::Acquired);
     FakeServices fake;
     Program program(fake.services(), SettingsDir(dir.path()));
-    connect(&first, &InstanceGuard::raiseRequested, &program, &Program::raise);
+    connect(&first, &common::InstanceGuard::raiseRequested, &program, &Program::raise);
     program.start(false);
     program.form()->showMinimized();
     QTRY_VERIFY(program.form()->isMinimized());
 
-    InstanceGuard second(dir.path());
-    QCOMPARE(second.claim(1000), InstanceGuard::Claim::Raised);
+    common::InstanceGuard second(QStringLiteral("quittung"), dir.path());
+    QCOMPARE(second.claim(1000), common::InstanceGuard::Claim::Raised);
     QTRY_VERIFY(!program.form()->isMinimized());
     QVERIFY(program.form()->isVisible());
 }

@@ -1,7 +1,7 @@
 #include "ReceiptArchive.h"
 
-#include "Cp1252.h"
 #include "NumericText.h"
+#include "common/Cp1252.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -106,7 +106,7 @@ SettingsDir::ReadResult ReceiptArchive::readReceipt(const QString& path, QString
     QByteArray bytes;
     const auto result = SettingsDir::readBounded(path, MaxReceiptBytes, &bytes);
     if (result == SettingsDir::ReadResult::Read)
-        *lines = SettingsDir::splitLines(Cp1252::decode(bytes)).mid(0, ReceiptLines);
+        *lines = SettingsDir::splitLines(common::cp1252::Decode(bytes)).mid(0, ReceiptLines);
     return result;
 }
 

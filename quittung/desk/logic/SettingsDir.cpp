@@ -1,6 +1,6 @@
 #include "SettingsDir.h"
 
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ QByteArray linesToBytes(const QStringList& lines) {
     QString text;
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
-    return Cp1252::encode(text);
+    return common::cp1252::Encode(text, common::cp1252::Marks::PerCodeUnit);
 }
 
 } // namespace
@@ -110,7 +110,7 @@ std::optional<QString> SettingsDir::readAll(const QString& name) const {
     QByteArray bytes;
     if (readBounded(resolve(name), MaxFileBytes, &bytes) != ReadResult::Read)
         return std::nullopt;
-    return Cp1252::decode(bytes);
+    return common::cp1252::Decode(bytes);
 }
 
 QString SettingsDir::unreadableReason(const QString& name) const {
@@ -160,7 +160,7 @@ bool SettingsDir::writeRaw(const QString& name, const QString& text, QString* er
         return false;
     }
     QSaveFile file(resolve(name));
-    const QByteArray bytes = Cp1252::encode(text);
+    const QByteArray bytes = common::cp1252::Encode(text, common::cp1252::Marks::PerCodeUnit);
     // The file buffers: a full disk shows at the flush, which commit() would not report.
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
         file.commit())
@@ -241,7 +241,7 @@ bool SettingsDir::appendLine(const QString& name, const QString& line, QString* 
     char last = '\n';
     if (before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n')
         bytes = "\r\n";
-    bytes += Cp1252::encode(line) + "\r\n";
+    bytes += common::cp1252::Encode(line, common::cp1252::Marks::PerCodeUnit) + "\r\n";
     const bool written = writeAllAt(fd, bytes, before);
     if (!written) {
         if (error)

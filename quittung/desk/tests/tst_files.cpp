@@ -1,6 +1,6 @@
-#include "Cp1252.h"
 #include "NumericText.h"
 #include "SettingsDir.h"
+#include "common/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,9 +37,13 @@ private:
 
 void TestFiles::codecRoundTrip() {
     const QString text = QStringLiteral("Müller – Straße € „Zitat“ ŠŽ");
-    QCOMPARE(Cp1252::decode(Cp1252::encode(text)), text);
-    QCOMPARE(Cp1252::encode(QStringLiteral("ä€")), QByteArray("\xE4\x80"));
-    QCOMPARE(Cp1252::encode(QStringLiteral("日")), QByteArray("?"));
+    QCOMPARE(
+        common::cp1252::Decode(common::cp1252::Encode(text, common::cp1252::Marks::PerCodeUnit)),
+        text);
+    QCOMPARE(common::cp1252::Encode(QStringLiteral("ä€"), common::cp1252::Marks::PerCodeUnit),
+             QByteArray("\xE4\x80"));
+    QCOMPARE(common::cp1252::Encode(QStringLiteral("日"), common::cp1252::Marks::PerCodeUnit),
+             QByteArray("?"));
 }
 
 void TestFiles::writesCp1252WithCrLf() {

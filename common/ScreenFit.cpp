@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace common {
+
 namespace {
 
 // The window manager's frame is known only once the window has been shown; until then a
@@ -72,3 +74,5 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace common

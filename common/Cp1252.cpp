@@ -3,47 +3,47 @@
 #include <QStringDecoder>
 #include <array>
 
-namespace mw {
+namespace common::cp1252 {
 
 namespace {
 
-// 0x80 to 0x9F; the five bytes the code page leaves free decode to the C1 control of
-// the same number, as Windows does, and those controls encode back to their bytes.
+// 0x80 to 0x9F.
 constexpr std::array<char16_t, 32> kHigh = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char encodeOne(char16_t c) {
+} // namespace
+
+std::optional<char> ByteFor(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
     for (size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] == c)
             return char(0x80 + i);
-    return '?';
+    return std::nullopt;
 }
 
-} // namespace
-
-QByteArray ToCp1252(const QString& text) {
+QByteArray Encode(QStringView text, Marks marks) {
     QByteArray out;
     out.reserve(text.size());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+        if (marks == Marks::PerCharacter && c.isHighSurrogate() && i + 1 < n &&
+            text.at(i + 1).isLowSurrogate())
             ++i;
-        out.append(encodeOne(c.unicode()));
+        out.append(ByteFor(c.unicode()).value_or('?'));
     }
     return out;
 }
 
-QString FromCp1252(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
+QString Decode(QByteArrayView bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (const char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        out.append(u >= 0x80 && u < 0xA0 ? QChar(kHigh[u - 0x80]) : QChar(u));
+        *to++ = u >= 0x80 && u < 0xA0 ? QChar(kHigh[u - 0x80]) : QChar(u);
     }
     return out;
 }
@@ -51,7 +51,7 @@ QString FromCp1252(const QByteArray& bytes) {
 QString DecodeTextFile(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
-    return utf8.hasError() ? FromCp1252(bytes) : text;
+    return utf8.hasError() ? Decode(bytes) : text;
 }
 
-} // namespace mw
+} // namespace common::cp1252

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace mw {
+namespace common {
 
 // Keeps every window inside the available area of its screen, at any scale: a window
 // larger than the area is shrunk to it (a main window's content then scrolls), and one
@@ -19,4 +19,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace mw
+} // namespace common

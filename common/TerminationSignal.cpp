@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace common {
+
 namespace {
 
 int pipeEnds[2] = {-1, -1};
@@ -43,3 +45,5 @@ TerminationSignal::~TerminationSignal() {
         end = -1;
     }
 }
+
+} // namespace common

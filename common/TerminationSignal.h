@@ -4,6 +4,8 @@
 
 class QSocketNotifier;
 
+namespace common {
+
 // Turns SIGTERM, SIGINT and SIGHUP (log-off, Ctrl+C, a closed terminal) into a Qt
 // signal, so the program can end the ordinary way and keep the user's settings.
 class TerminationSignal : public QObject {
@@ -19,3 +21,5 @@ signals:
 private:
     QSocketNotifier* notifier_ = nullptr;
 };
+
+} // namespace common

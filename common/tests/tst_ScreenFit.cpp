@@ -1,4 +1,4 @@
-#include "shell/window/ScreenFit.h"
+#include "common/ScreenFit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using mw::ScreenFit;
+using common::ScreenFit;
 
 class tst_ScreenFit : public QObject {
     Q_OBJECT

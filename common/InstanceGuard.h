@@ -7,14 +7,17 @@
 class QLocalServer;
 class QLockFile;
 
-// One running program per data folder: two on one folder would hand out the same
-// receipt numbers. The first start holds a lock in the folder and listens; a later
-// start finds the lock, asks the first to come to the front and ends.
+namespace common {
+
+// One running program per data folder. The first start holds a lock in the folder
+// and listens; a later start finds the lock, asks the first to show its window and
+// ends without touching anything else.
 class InstanceGuard : public QObject {
     Q_OBJECT
 
 public:
-    explicit InstanceGuard(const QString& dataFolder, QObject* parent = nullptr);
+    // program names the lock file (".<program>.lock") and the socket.
+    InstanceGuard(const QString& program, const QString& dataFolder, QObject* parent = nullptr);
     ~InstanceGuard() override;
 
     enum class Claim {
@@ -23,9 +26,14 @@ public:
         NoAnswer, // a running program holds the folder but did not answer in time
         Failed    // the lock could not be made: see failure()
     };
-
     // Tries for up to waitMs while a holder is starting or ending.
     Claim claim(int waitMs = 5000);
+
+    enum class Lock { Taken, Held, Failed };
+    // One try, without asking a holder anything.
+    Lock tryLock();
+    // Asks the running instance to raise its window; false when it did not answer.
+    bool raiseRunningInstance();
     // The system's error number of a failed claim (ENOSPC for a full disk), 0 if unknown.
     int failure() const { return failure_; }
 
@@ -34,9 +42,6 @@ signals:
     void raiseRequested();
 
 private:
-    enum class Lock { Taken, Held, Failed };
-    Lock tryLock();
-    bool raiseRunningInstance();
     void listen();
     int creationError() const;
 
@@ -46,3 +51,5 @@ private:
     QLocalServer* server_ = nullptr;
     int failure_ = 0;
 };
+
+} // namespace common

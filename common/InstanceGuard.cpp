@@ -12,17 +12,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace common {
+
 namespace {
 const QByteArray RaiseRequest = "raise\n";
 }
 
-InstanceGuard::InstanceGuard(const QString& dataFolder, QObject* parent)
-    : QObject(parent), lockPath_(QDir(dataFolder).filePath(QStringLiteral(".quittung.lock"))),
+InstanceGuard::InstanceGuard(const QString& program, const QString& dataFolder, QObject* parent)
+    : QObject(parent),
+      lockPath_(QDir(dataFolder).filePath(QLatin1Char('.') + program + QStringLiteral(".lock"))),
       lock_(std::make_unique<QLockFile>(lockPath_)) {
     // One name per user and folder, short enough for a socket path.
     const QByteArray id =
         QByteArray::number(qint64(::geteuid())) + '\0' + QDir(dataFolder).canonicalPath().toUtf8();
-    serverName_ = QStringLiteral("quittung-") +
+    serverName_ = program + QLatin1Char('-') +
                   QString::fromLatin1(
                       QCryptographicHash::hash(id, QCryptographicHash::Sha1).toHex().left(16));
     lock_->setStaleLockTime(0);
@@ -108,3 +111,5 @@ bool InstanceGuard::raiseRunningInstance() {
     socket.waitForDisconnected(500);
     return true;
 }
+
+} // namespace common

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace mw {
+namespace common {
 
 namespace {
 
@@ -47,4 +47,4 @@ void WindowSystemGuard::release() {
         qt_message_output(type, context, message);
 }
 
-} // namespace mw
+} // namespace common

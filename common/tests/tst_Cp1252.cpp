@@ -1,8 +1,7 @@
-#include "exchange/logic/Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QTest>
 
-using namespace mw;
 
 class tst_Cp1252 : public QObject {
     Q_OBJECT
@@ -21,9 +20,9 @@ void tst_Cp1252::everyByteComesBack() {
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all += char(b);
-    const QString text = FromCp1252(all);
+    const QString text = common::cp1252::Decode(all);
     QCOMPARE(text.size(), 256);
-    QCOMPARE(ToCp1252(text), all);
+    QCOMPARE(common::cp1252::Encode(text), all);
 }
 
 void tst_Cp1252::encode_data() {
@@ -45,7 +44,7 @@ void tst_Cp1252::encode_data() {
 void tst_Cp1252::encode() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(ToCp1252(text), bytes);
+    QCOMPARE(common::cp1252::Encode(text), bytes);
 }
 
 void tst_Cp1252::decodeTextFile_data() {
@@ -62,7 +61,7 @@ void tst_Cp1252::decodeTextFile_data() {
 void tst_Cp1252::decodeTextFile() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QCOMPARE(DecodeTextFile(bytes), text);
+    QCOMPARE(common::cp1252::DecodeTextFile(bytes), text);
 }
 
 QTEST_GUILESS_MAIN(tst_Cp1252)

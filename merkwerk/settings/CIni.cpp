@@ -8,7 +8,11 @@
 #include "texts/HelpBook.h"
 #include "texts/Texts.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <string_view>
+#include <utility>
 
 namespace mw {
 
@@ -30,20 +34,136 @@ int toInt16(double value) {
     return static_cast<int>(rounded);
 }
 
-int readInt(const ProfileFile& f, const QString& section, const QString& key) {
-    return toInt16(ProfileFile::leadingNumber(f.value(section, key)));
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+// One key of the file. Reading and writing walk the table, so a key is named only here.
+struct IniKey {
+    enum Type {
+        Flag,   // any non-zero number is true; written -1 or 0
+        Int16,  // rounded, and it must fit 16 bits
+        Number, // the leading number, written in the shortest C form
+        Factor, // a number in the user's format; unreadable is the default
+        Text,   // as it stands
+    };
+    // A value outside low..high becomes `outside`; the default range holds every value.
+    struct Range {
+        double low = -kNoLimit;
+        double high = kNoLimit;
+        double outside = 0;
+        bool holds(double value) const { return value >= low && value <= high; }
+    };
+    enum Rule {
+        Replaced, // the range applies to the file's value and the setters'
+        Refused,  // a setter's value outside is ignored, the file's is reported
+        SetOnly,  // the range binds the setter only; the file's value is taken as stored
+    };
+
+    CIni::Key key;
+    std::string_view section;
+    std::string_view name; // with a count, 1..count is appended
+    Type type = Flag;
+    int count = 1;
+    double initial = 0;
+    Range range = {};
+    Rule rule = Replaced;
+    // Written index by index with its neighbours that also have it: Font1, FontSize1, ..., Font2.
+    bool together = false;
+
+    QString nameFor(int index) const {
+        const QString base = QString::fromLatin1(name.data(), qsizetype(name.size()));
+        return count > 1 ? base + QString::number(index) : base;
+    }
+};
+
+namespace {
+
+using enum IniKey::Type;
+using enum IniKey::Rule;
+using Key = CIni::Key;
+constexpr int kSites = CIni::kSitesPart;
+constexpr int kMails = CIni::kMailsPart;
+constexpr int kEnglish = Texts::kEnglish;
+constexpr int kGerman = Texts::kGerman;
+
+constexpr std::string_view kOptions = "Options";
+constexpr std::string_view kSearching = "Searching";
+constexpr std::string_view kHtml = "HTML";
+constexpr std::string_view kListView = "ListView";
+
+// key, section, name, type, count, default, range {low, high, outside}, rule, together
+constexpr IniKey kKeys[] = {
+    {Key::ActivePart, kOptions, "ActivePart", Int16, 1, kSites, {kSites, kMails, kSites}},
+    {Key::AlwaysOnTop, kOptions, "AlwaysOnTop"},
+    {Key::FullPath, kOptions, "FullPath"},
+    {Key::ReportBirthdays, kOptions, "ReportBirthdays"},
+    {Key::SplitFactor, kOptions, "SplitFactor", Factor, 1, 0.5, {0.05, 0.95, 0.5}},
+    {Key::Language, kOptions, "Language", Int16, 1, kEnglish, {kEnglish, kGerman, kEnglish}},
+    {Key::ExportAs, kOptions, "ExportAs", Int16, 1, 0, {0, 4, 0}},
+
+    {Key::SitesSearchIn, kSearching, "Sites_SearchIn", Flag, 4},
+    {Key::EmailsSearchIn, kSearching, "Emails_SearchIn", Flag, 9},
+    {Key::MatchCase, kSearching, "MatchCase"},
+    {Key::FindWholeWordOnly, kSearching, "FindWholeWordOnly"},
+    {Key::IncludeSubfolders, kSearching, "Include_SubOrdinatedFolders"},
+
+    {Key::Color, kHtml, "Color", Int16, 4, 0, {0, 16, 0}, SetOnly},
+    {Key::Font, kHtml, "Font", Text, 2, 0, {}, Replaced, true},
+    {Key::FontSize, kHtml, "FontSize", Number, 2, 0, {1, 7, 4}, SetOnly, true},
+    {Key::FontBold, kHtml, "FontBold", Flag, 2, 0, {}, Replaced, true},
+    {Key::FontItalic, kHtml, "FontItalic", Flag, 2, 0, {}, Replaced, true},
+    {Key::FontUnderlined, kHtml, "FontUnderlined", Flag, 2, 0, {}, Replaced, true},
+    {Key::FontStrikethrough, kHtml, "FontStrikedThrough", Flag, 2, 0, {}, Replaced, true},
+
+    {Key::Arrange, kListView, "Arrange"},
+    {Key::FullRowSelect, kListView, "FullRowSelect"},
+    {Key::GridLines, kListView, "GridLines"},
+    {Key::HeaderDragDrop, kListView, "HeaderDragDrop"},
+    // One-click before two-click: a file with both set keeps only two-click.
+    {Key::OneClickActivate, kListView, "OneClickActivate"},
+    {Key::TrackSelect, kListView, "TrackSelect"},
+    {Key::TwoClickActivate, kListView, "TwoClickActivate"},
+    {Key::SortKeyMails, kListView, "SortKey_Mails", Int16, 1, 0, {0, 5, 0}},
+    {Key::SortKeySites, kListView, "SortKey_Sites", Int16, 1, 0, {0, 1, 0}},
+    {Key::SortOrder, kListView, "SortOrder", Int16, 1, 0, {0, 1, 0}},
+    {Key::View, kListView, "View", Int16, 1, 0, {0, 3, 0}, Refused},
+};
+
+// The table lists the keys in the order of the enum, and the values fill the array.
+constexpr bool followsTheEnum(int valueCount) {
+    int values = 0;
+    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+        if (kKeys[i].key != CIni::Key(i) || kKeys[i].count < 1)
+            return false;
+        values += kKeys[i].count;
+    }
+    return std::size(kKeys) == std::size_t(CIni::Key::None) && values == valueCount;
 }
 
-bool readBool(const ProfileFile& f, const QString& section, const QString& key) {
-    return ProfileFile::leadingNumber(f.value(section, key)) != 0.0;
+constexpr std::array<int, std::size(kKeys)> kFirstValue = [] {
+    std::array<int, std::size(kKeys)> first{};
+    for (std::size_t i = 1; i < first.size(); ++i)
+        first[i] = first[i - 1] + kKeys[i - 1].count;
+    return first;
+}();
+
+const IniKey& infoOf(CIni::Key key) {
+    return kKeys[std::size_t(key)];
 }
 
-QString boolText(bool on) {
-    return on ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
+// Every value in the order of the file: index by index within a run of keys written together.
+template <class Visit> void forEachValue(Visit&& visit) {
+    for (std::size_t first = 0; first < std::size(kKeys);) {
+        std::size_t end = first + 1;
+        if (kKeys[first].together)
+            while (end < std::size(kKeys) && kKeys[end].together)
+                ++end;
+        for (int index = 1; index <= kKeys[first].count; ++index)
+            for (std::size_t i = first; i < end; ++i)
+                visit(kKeys[i], index);
+        first = end;
+    }
 }
 
 } // namespace
@@ -52,88 +172,124 @@ CIni::CIni(const QString& dataFolder, Texts& texts, ErrorReporter& reporter, con
            QObject* parent)
     : QObject(parent), texts_(texts), reporter_(reporter), locale_(locale),
       filePath_(ProgramFilePath(dataFolder, QStringLiteral("Merkwerk.Ini"))) {
-    // Here, not in the list: language_ is declared after helpFile_ and is not set there yet.
-    helpFile_ = HelpBook::bookName(language_);
+    static_assert(followsTheEnum(kValueCount));
+    for (const IniKey& info : kKeys)
+        for (int index = 1; index <= info.count; ++index)
+            value(info.key, index)->number = info.initial;
+    helpFile_ = HelpBook::bookName(Language());
     locale_.setNumberOptions(QLocale::OmitGroupSeparator);
 }
 
-// ---- setters with range rules and effects ----
+// ---- the values ----
 
-void CIni::setActivePart(int part) {
-    activePart_ = part == kMailsPart ? kMailsPart : kSitesPart;
-    emit activePartChanged(activePart_);
+CIni::Key CIni::searchKeyOf(int part) {
+    return part == kSitesPart   ? Key::SitesSearchIn
+           : part == kMailsPart ? Key::EmailsSearchIn
+                                : Key::None;
 }
 
-void CIni::setAlwaysOnTop(bool on) {
-    alwaysOnTop_ = on;
-    emit alwaysOnTopChanged(on);
+CIni::Key CIni::sortKeyOf(int part) {
+    return part == kSitesPart   ? Key::SortKeySites
+           : part == kMailsPart ? Key::SortKeyMails
+                                : Key::None;
 }
 
-void CIni::setFullPath(bool on) {
-    fullPath_ = on;
-    emit fullPathChanged(on);
+const CIni::Value* CIni::value(Key key, int index) const {
+    if (key == Key::None || index < 1 || index > infoOf(key).count)
+        return nullptr;
+    return &values_[std::size_t(kFirstValue[std::size_t(key)] + index - 1)];
 }
 
-void CIni::setSplitFactor(double factor) {
-    splitFactor_ = factor >= 0.05 && factor <= 0.95 ? factor : 0.5;
+CIni::Value* CIni::value(Key key, int index) {
+    return const_cast<Value*>(std::as_const(*this).value(key, index));
 }
 
-void CIni::setLanguage(int language) {
-    language_ = language == Texts::kGerman ? Texts::kGerman : Texts::kEnglish;
-    helpFile_ = HelpBook::bookName(language_);
-    texts_.setLanguage(language_);
-    emit languageChanged(language_);
+double CIni::number(Key key, int index) const {
+    const Value* v = value(key, index);
+    return v ? v->number : 0;
 }
 
-void CIni::setExportAs(int format) {
-    exportAs_ = inRange(format, 0, 4) ? format : 0;
+QString CIni::text(Key key, int index) const {
+    const Value* v = value(key, index);
+    return v ? v->text : QString();
 }
 
-bool CIni::SearchIn(int part, int fieldId) const {
-    if (part == kSitesPart && inRange(fieldId, 1, 4))
-        return searchSites_[fieldId - 1];
-    if (part == kMailsPart && inRange(fieldId, 1, 9))
-        return searchMails_[fieldId - 1];
-    return false;
+void CIni::set(Key key, double number, int index) {
+    Value* v = value(key, index);
+    if (!v)
+        return;
+    const IniKey& info = infoOf(key);
+    if (info.type == Flag)
+        number = number != 0;
+    if (!info.range.holds(number)) {
+        if (info.rule == Refused)
+            return;
+        number = info.range.outside;
+    }
+    v->number = number;
+    announce(key);
 }
 
-void CIni::setSearchIn(int part, int fieldId, bool on) {
-    if (part == kSitesPart && inRange(fieldId, 1, 4))
-        searchSites_[fieldId - 1] = on;
-    else if (part == kMailsPart && inRange(fieldId, 1, 9))
-        searchMails_[fieldId - 1] = on;
+void CIni::setText(Key key, const QString& text, int index) {
+    if (Value* v = value(key, index))
+        v->text = text;
 }
 
-int CIni::Color(int index) const {
-    return inRange(index, 1, 4) ? colors_[index - 1] : 0;
-}
-
-void CIni::setColor(int index, int color) {
-    if (inRange(index, 1, 4))
-        colors_[index - 1] = inRange(color, 0, 16) ? color : 0;
-}
-
-const CIni::FontStyle* CIni::fontStyle(int index) const {
-    return inRange(index, 1, 2) ? &fonts_[index - 1] : nullptr;
-}
-
-CIni::FontStyle* CIni::fontStyle(int index) {
-    return inRange(index, 1, 2) ? &fonts_[index - 1] : nullptr;
-}
-
-QString CIni::Font(int index) const {
-    const FontStyle* f = fontStyle(index);
-    return f ? f->name : QString();
-}
-
-void CIni::setFont(int index, const QString& name) {
-    if (FontStyle* f = fontStyle(index))
-        f->name = name;
+void CIni::announce(Key key) {
+    switch (key) {
+    case Key::ActivePart:
+        emit activePartChanged(ActivePart());
+        break;
+    case Key::AlwaysOnTop:
+        emit alwaysOnTopChanged(AlwaysOnTop());
+        break;
+    case Key::FullPath:
+        emit fullPathChanged(FullPath());
+        break;
+    case Key::Language:
+        helpFile_ = HelpBook::bookName(Language());
+        texts_.setLanguage(Language());
+        emit languageChanged(Language());
+        break;
+    case Key::Arrange:
+        emit arrangeChanged(Arrange());
+        break;
+    case Key::OneClickActivate:
+        if (OneClickActivate())
+            value(Key::TwoClickActivate, 1)->number = 0;
+        emit listStylesChanged();
+        break;
+    case Key::TwoClickActivate:
+        if (TwoClickActivate())
+            value(Key::OneClickActivate, 1)->number = 0;
+        emit listStylesChanged();
+        break;
+    case Key::FullRowSelect:
+    case Key::GridLines:
+    case Key::HeaderDragDrop:
+    case Key::TrackSelect:
+        emit listStylesChanged();
+        break;
+    case Key::SortKeySites:
+        emit sortKeyChanged(kSitesPart, SortKey(kSitesPart));
+        break;
+    case Key::SortKeyMails:
+        emit sortKeyChanged(kMailsPart, SortKey(kMailsPart));
+        break;
+    case Key::SortOrder:
+        emit sortOrderChanged(SortOrder());
+        break;
+    case Key::View:
+        emit viewChanged(View());
+        break;
+    default:
+        break;
+    }
 }
 
 QString CIni::FontSizeText(int index) const {
-    const FontStyle* f = fontStyle(index);
-    return f ? f->size : QString();
+    const Value* v = value(Key::FontSize, index);
+    return v ? QString::number(v->number) : QString();
 }
 
 int CIni::FontSize(int index) const {
@@ -141,212 +297,53 @@ int CIni::FontSize(int index) const {
     return size >= -32768.0 && size <= 32767.0 ? static_cast<int>(std::nearbyint(size)) : 0;
 }
 
-void CIni::setFontSize(int index, int size) {
-    if (FontStyle* f = fontStyle(index))
-        f->size = QString::number(inRange(size, 1, 7) ? size : 4);
-}
-
-bool CIni::FontBold(int index) const {
-    const FontStyle* f = fontStyle(index);
-    return f && f->bold;
-}
-
-void CIni::setFontBold(int index, bool on) {
-    if (FontStyle* f = fontStyle(index))
-        f->bold = on;
-}
-
-bool CIni::FontItalic(int index) const {
-    const FontStyle* f = fontStyle(index);
-    return f && f->italic;
-}
-
-void CIni::setFontItalic(int index, bool on) {
-    if (FontStyle* f = fontStyle(index))
-        f->italic = on;
-}
-
-bool CIni::FontUnderlined(int index) const {
-    const FontStyle* f = fontStyle(index);
-    return f && f->underlined;
-}
-
-void CIni::setFontUnderlined(int index, bool on) {
-    if (FontStyle* f = fontStyle(index))
-        f->underlined = on;
-}
-
-bool CIni::FontStrikethrough(int index) const {
-    const FontStyle* f = fontStyle(index);
-    return f && f->strikethrough;
-}
-
-void CIni::setFontStrikethrough(int index, bool on) {
-    if (FontStyle* f = fontStyle(index))
-        f->strikethrough = on;
-}
-
-void CIni::setArrange(bool on) {
-    arrange_ = on;
-    emit arrangeChanged(on);
-}
-
-void CIni::setFullRowSelect(bool on) {
-    fullRowSelect_ = on;
-    emit listStylesChanged();
-}
-
-void CIni::setGridLines(bool on) {
-    gridLines_ = on;
-    emit listStylesChanged();
-}
-
-void CIni::setHeaderDragDrop(bool on) {
-    headerDragDrop_ = on;
-    emit listStylesChanged();
-}
-
-void CIni::setOneClickActivate(bool on) {
-    oneClickActivate_ = on;
-    if (on)
-        twoClickActivate_ = false;
-    emit listStylesChanged();
-}
-
-void CIni::setTwoClickActivate(bool on) {
-    twoClickActivate_ = on;
-    if (on)
-        oneClickActivate_ = false;
-    emit listStylesChanged();
-}
-
-void CIni::setTrackSelect(bool on) {
-    trackSelect_ = on;
-    emit listStylesChanged();
-}
-
-int CIni::SortKey(int part) const {
-    return part == kSitesPart || part == kMailsPart ? sortKeys_[part - 1] : 0;
-}
-
-void CIni::setSortKey(int part, int key) {
-    if (part != kSitesPart && part != kMailsPart)
-        return;
-    const int highest = part == kSitesPart ? 1 : 5;
-    sortKeys_[part - 1] = inRange(key, 0, highest) ? key : 0;
-    emit sortKeyChanged(part, sortKeys_[part - 1]);
-}
-
-void CIni::setSortOrder(int order) {
-    sortOrder_ = inRange(order, 0, 1) ? order : 0;
-    emit sortOrderChanged(sortOrder_);
-}
-
-void CIni::setView(int view) {
-    if (!inRange(view, 0, 3))
-        return;
-    view_ = view;
-    emit viewChanged(view);
-}
-
 // ---- Read ----
 
 void CIni::Read() {
     const ProfileFile file = ProfileFile::load(filePath_);
-    readOptions(file);
-    readSearching(file);
-    readHtml(file);
-    readListView(file);
-}
-
-void CIni::readOptions(const ProfileFile& f) {
-    const QString s = QStringLiteral("Options");
-    reporter_.guard(kRead, [&] { setLanguage(readInt(f, s, QStringLiteral("Language"))); });
-    reporter_.guard(kRead, [&] { setActivePart(readInt(f, s, QStringLiteral("ActivePart"))); });
-    reporter_.guard(kRead, [&] { setAlwaysOnTop(readBool(f, s, QStringLiteral("AlwaysOnTop"))); });
-    reporter_.guard(kRead, [&] { setFullPath(readBool(f, s, QStringLiteral("FullPath"))); });
-    reporter_.guard(kRead,
-                    [&] { setReportBirthdays(readBool(f, s, QStringLiteral("ReportBirthdays"))); });
-    reporter_.guard(kRead, [&] {
-        // Written in the user's number format; a missing or unreadable factor is the middle.
-        bool ok = false;
-        const double factor = locale_.toDouble(f.value(s, QStringLiteral("SplitFactor")), &ok);
-        setSplitFactor(ok ? factor : 0.5);
-    });
-    reporter_.guard(kRead, [&] { setExportAs(readInt(f, s, QStringLiteral("ExportAs"))); });
-}
-
-void CIni::readSearching(const ProfileFile& f) {
-    const QString s = QStringLiteral("Searching");
-    for (int field = 1; field <= 4; ++field)
-        reporter_.guard(kRead, [&] {
-            setSearchIn(kSitesPart, field,
-                        readBool(f, s, QStringLiteral("Sites_SearchIn%1").arg(field)));
-        });
-    for (int field = 1; field <= 9; ++field)
-        reporter_.guard(kRead, [&] {
-            setSearchIn(kMailsPart, field,
-                        readBool(f, s, QStringLiteral("Emails_SearchIn%1").arg(field)));
-        });
-    reporter_.guard(kRead, [&] { setMatchCase(readBool(f, s, QStringLiteral("MatchCase"))); });
-    reporter_.guard(
-        kRead, [&] { setFindWholeWordOnly(readBool(f, s, QStringLiteral("FindWholeWordOnly"))); });
-    reporter_.guard(kRead, [&] {
-        setInclude_SubOrdinatedFolders(
-            readBool(f, s, QStringLiteral("Include_SubOrdinatedFolders")));
+    // The language first, so that what is reported about the other keys is in it.
+    const IniKey& language = infoOf(Key::Language);
+    readValue(file, language, 1);
+    forEachValue([&](const IniKey& info, int index) {
+        if (&info != &language)
+            readValue(file, info, index);
     });
 }
 
-void CIni::readHtml(const ProfileFile& f) {
-    const QString s = QStringLiteral("HTML");
-    // Colours and fonts are taken as stored, without the setters' rules.
-    for (int i = 1; i <= 4; ++i)
-        reporter_.guard(kRead,
-                        [&] { colors_[i - 1] = readInt(f, s, QStringLiteral("Color%1").arg(i)); });
-    for (int i = 1; i <= 2; ++i) {
-        FontStyle& font = fonts_[i - 1];
-        reporter_.guard(kRead, [&] { font.name = f.value(s, QStringLiteral("Font%1").arg(i)); });
-        reporter_.guard(kRead, [&] {
-            const double size =
-                ProfileFile::leadingNumber(f.value(s, QStringLiteral("FontSize%1").arg(i)));
-            font.size = QString::number(size);
-        });
-        reporter_.guard(kRead,
-                        [&] { font.bold = readBool(f, s, QStringLiteral("FontBold%1").arg(i)); });
-        reporter_.guard(
-            kRead, [&] { font.italic = readBool(f, s, QStringLiteral("FontItalic%1").arg(i)); });
-        reporter_.guard(kRead, [&] {
-            font.underlined = readBool(f, s, QStringLiteral("FontUnderlined%1").arg(i));
-        });
-        reporter_.guard(kRead, [&] {
-            font.strikethrough = readBool(f, s, QStringLiteral("FontStrikedThrough%1").arg(i));
-        });
-    }
-}
-
-void CIni::readListView(const ProfileFile& f) {
-    const QString s = QStringLiteral("ListView");
-    auto flag = [&](const char* key, void (CIni::*setter)(bool)) {
-        reporter_.guard(kRead, [&] { (this->*setter)(readBool(f, s, QString::fromLatin1(key))); });
-    };
-    flag("Arrange", &CIni::setArrange);
-    flag("FullRowSelect", &CIni::setFullRowSelect);
-    flag("GridLines", &CIni::setGridLines);
-    flag("HeaderDragDrop", &CIni::setHeaderDragDrop);
-    // One-click before two-click: a file with both set keeps only two-click.
-    flag("OneClickActivate", &CIni::setOneClickActivate);
-    flag("TrackSelect", &CIni::setTrackSelect);
-    flag("TwoClickActivate", &CIni::setTwoClickActivate);
-    reporter_.guard(
-        kRead, [&] { setSortKey(kMailsPart, readInt(f, s, QStringLiteral("SortKey_Mails"))); });
-    reporter_.guard(
-        kRead, [&] { setSortKey(kSitesPart, readInt(f, s, QStringLiteral("SortKey_Sites"))); });
-    reporter_.guard(kRead, [&] { setSortOrder(readInt(f, s, QStringLiteral("SortOrder"))); });
+void CIni::readValue(const ProfileFile& file, const IniKey& info, int index) {
     reporter_.guard(kRead, [&] {
-        const int view = readInt(f, s, QStringLiteral("View"));
-        if (!inRange(view, 0, 3))
+        const QString stored =
+            file.value(QString::fromLatin1(info.section.data(), qsizetype(info.section.size())),
+                       info.nameFor(index));
+        double number = 0;
+        switch (info.type) {
+        case Text:
+            setText(info.key, stored, index);
+            return;
+        case Factor: {
+            bool ok = false;
+            number = locale_.toDouble(stored, &ok);
+            if (!ok)
+                number = info.initial;
+            break;
+        }
+        case Flag:
+            number = ProfileFile::leadingNumber(stored) != 0;
+            break;
+        case Int16:
+            number = toInt16(ProfileFile::leadingNumber(stored));
+            break;
+        case Number:
+            number = ProfileFile::leadingNumber(stored);
+            break;
+        }
+        if (info.rule == SetOnly) {
+            value(info.key, index)->number = number;
+            return;
+        }
+        if (info.rule == Refused && !info.range.holds(number))
             throw Error(kErrInvalidValue, QStringLiteral("Invalid property value"));
-        setView(view);
+        set(info.key, number, index);
     });
 }
 
@@ -356,63 +353,37 @@ void CIni::Save() {
     writeFile(buildFile());
 }
 
+QString CIni::writtenValue(const IniKey& info, int index) const {
+    const double n = number(info.key, index);
+    switch (info.type) {
+    case Flag:
+        return n != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+    case Int16:
+        return QString::number(int(n));
+    case Number:
+        return QString::number(n);
+    case Factor:
+        return locale_.toString(n, 'g', QLocale::FloatingPointShortest);
+    case Text:
+        break;
+    }
+    return text(info.key, index);
+}
+
 QString CIni::buildFile() {
     QString out;
-    auto line = [&](const QString& key, auto value) {
-        reporter_.guard(kSave, [&] { out += key + u'=' + value() + kCrLf; });
-    };
-    auto boolLine = [&](const QString& key, bool on) { line(key, [on] { return boolText(on); }); };
-    auto intLine = [&](const QString& key, int n) {
-        line(key, [n] { return QString::number(n); });
-    };
-
-    out += QStringLiteral("[Options]") + kCrLf;
-    intLine(QStringLiteral("ActivePart"), activePart_);
-    boolLine(QStringLiteral("AlwaysOnTop"), alwaysOnTop_);
-    boolLine(QStringLiteral("FullPath"), fullPath_);
-    boolLine(QStringLiteral("ReportBirthdays"), reportBirthdays_);
-    line(QStringLiteral("SplitFactor"),
-         [this] { return locale_.toString(splitFactor_, 'g', QLocale::FloatingPointShortest); });
-    intLine(QStringLiteral("Language"), language_);
-    intLine(QStringLiteral("ExportAs"), exportAs_);
-    out += kCrLf;
-
-    out += QStringLiteral("[Searching]") + kCrLf;
-    for (int i = 1; i <= 4; ++i)
-        boolLine(QStringLiteral("Sites_SearchIn%1").arg(i), searchSites_[i - 1]);
-    for (int i = 1; i <= 9; ++i)
-        boolLine(QStringLiteral("Emails_SearchIn%1").arg(i), searchMails_[i - 1]);
-    boolLine(QStringLiteral("MatchCase"), matchCase_);
-    boolLine(QStringLiteral("FindWholeWordOnly"), findWholeWordOnly_);
-    boolLine(QStringLiteral("Include_SubOrdinatedFolders"), includeSubfolders_);
-    out += kCrLf;
-
-    out += QStringLiteral("[HTML]") + kCrLf;
-    for (int i = 1; i <= 4; ++i)
-        intLine(QStringLiteral("Color%1").arg(i), colors_[i - 1]);
-    for (int i = 1; i <= 2; ++i) {
-        const FontStyle& font = fonts_[i - 1];
-        line(QStringLiteral("Font%1").arg(i), [&font] { return font.name; });
-        line(QStringLiteral("FontSize%1").arg(i), [&font] { return font.size; });
-        boolLine(QStringLiteral("FontBold%1").arg(i), font.bold);
-        boolLine(QStringLiteral("FontItalic%1").arg(i), font.italic);
-        boolLine(QStringLiteral("FontUnderlined%1").arg(i), font.underlined);
-        boolLine(QStringLiteral("FontStrikedThrough%1").arg(i), font.strikethrough);
-    }
-    out += kCrLf;
-
-    out += QStringLiteral("[ListView]") + kCrLf;
-    boolLine(QStringLiteral("Arrange"), arrange_);
-    boolLine(QStringLiteral("FullRowSelect"), fullRowSelect_);
-    boolLine(QStringLiteral("GridLines"), gridLines_);
-    boolLine(QStringLiteral("HeaderDragDrop"), headerDragDrop_);
-    boolLine(QStringLiteral("OneClickActivate"), oneClickActivate_);
-    boolLine(QStringLiteral("TrackSelect"), trackSelect_);
-    boolLine(QStringLiteral("TwoClickActivate"), twoClickActivate_);
-    intLine(QStringLiteral("SortKey_Mails"), sortKeys_[kMailsPart - 1]);
-    intLine(QStringLiteral("SortKey_Sites"), sortKeys_[kSitesPart - 1]);
-    intLine(QStringLiteral("SortOrder"), sortOrder_);
-    intLine(QStringLiteral("View"), view_);
+    std::string_view section;
+    forEachValue([&](const IniKey& info, int index) {
+        if (info.section != section) {
+            if (!section.empty())
+                out += kCrLf;
+            section = info.section;
+            out += u'[' + QString::fromLatin1(section.data(), qsizetype(section.size())) + u']' +
+                   kCrLf;
+        }
+        reporter_.guard(
+            kSave, [&] { out += info.nameFor(index) + u'=' + writtenValue(info, index) + kCrLf; });
+    });
     return out;
 }
 

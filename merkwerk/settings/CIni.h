@@ -8,6 +8,7 @@
 namespace mw {
 
 class ErrorReporter;
+struct IniKey;
 class ProfileFile;
 class Texts;
 
@@ -47,6 +48,43 @@ public:
     static constexpr int kSitesPart = 1;
     static constexpr int kMailsPart = 2;
 
+    // Every key of the file, in the order of the table in CIni.cpp, which gives each its
+    // section, name, type, default and range (public only so that the table can name them).
+    // A key with a count (Color: 4) holds that many values; None is a part without the key.
+    enum class Key {
+        ActivePart,
+        AlwaysOnTop,
+        FullPath,
+        ReportBirthdays,
+        SplitFactor,
+        Language,
+        ExportAs,
+        SitesSearchIn,
+        EmailsSearchIn,
+        MatchCase,
+        FindWholeWordOnly,
+        IncludeSubfolders,
+        Color,
+        Font,
+        FontSize,
+        FontBold,
+        FontItalic,
+        FontUnderlined,
+        FontStrikethrough,
+        Arrange,
+        FullRowSelect,
+        GridLines,
+        HeaderDragDrop,
+        OneClickActivate,
+        TrackSelect,
+        TwoClickActivate,
+        SortKeyMails,
+        SortKeySites,
+        SortOrder,
+        View,
+        None
+    };
+
     // Only fixes the file's path; nothing is read yet. The locale gives the decimal
     // separator of SplitFactor in the file.
     CIni(const QString& dataFolder, Texts& texts, ErrorReporter& reporter,
@@ -59,73 +97,73 @@ public:
     void Read();
     void Save();
 
-    int ActivePart() const { return activePart_; }
-    void setActivePart(int part);
-    bool AlwaysOnTop() const { return alwaysOnTop_; }
-    void setAlwaysOnTop(bool on);
-    bool FullPath() const { return fullPath_; }
-    void setFullPath(bool on);
-    bool ReportBirthdays() const { return reportBirthdays_; }
-    void setReportBirthdays(bool on) { reportBirthdays_ = on; }
-    double SplitFactor() const { return splitFactor_; }
-    void setSplitFactor(double factor);
+    int ActivePart() const { return int(number(Key::ActivePart)); }
+    void setActivePart(int part) { set(Key::ActivePart, part); }
+    bool AlwaysOnTop() const { return flag(Key::AlwaysOnTop); }
+    void setAlwaysOnTop(bool on) { set(Key::AlwaysOnTop, on); }
+    bool FullPath() const { return flag(Key::FullPath); }
+    void setFullPath(bool on) { set(Key::FullPath, on); }
+    bool ReportBirthdays() const { return flag(Key::ReportBirthdays); }
+    void setReportBirthdays(bool on) { set(Key::ReportBirthdays, on); }
+    double SplitFactor() const { return number(Key::SplitFactor); }
+    void setSplitFactor(double factor) { set(Key::SplitFactor, factor); }
     // 1 English, 2 German; also switches the texts and the help book.
-    int Language() const { return language_; }
-    void setLanguage(int language);
-    int ExportAs() const { return exportAs_; }
-    void setExportAs(int format);
+    int Language() const { return int(number(Key::Language)); }
+    void setLanguage(int language) { set(Key::Language, language); }
+    int ExportAs() const { return int(number(Key::ExportAs)); }
+    void setExportAs(int format) { set(Key::ExportAs, format); }
 
     // part 1: field 1 to 4; part 2: field 1 to 9. Other indices read false and are not stored.
-    bool SearchIn(int part, int fieldId) const;
-    void setSearchIn(int part, int fieldId, bool on);
-    bool MatchCase() const { return matchCase_; }
-    void setMatchCase(bool on) { matchCase_ = on; }
-    bool FindWholeWordOnly() const { return findWholeWordOnly_; }
-    void setFindWholeWordOnly(bool on) { findWholeWordOnly_ = on; }
-    bool Include_SubOrdinatedFolders() const { return includeSubfolders_; }
-    void setInclude_SubOrdinatedFolders(bool on) { includeSubfolders_ = on; }
+    bool SearchIn(int part, int fieldId) const { return flag(searchKeyOf(part), fieldId); }
+    void setSearchIn(int part, int fieldId, bool on) { set(searchKeyOf(part), on, fieldId); }
+    bool MatchCase() const { return flag(Key::MatchCase); }
+    void setMatchCase(bool on) { set(Key::MatchCase, on); }
+    bool FindWholeWordOnly() const { return flag(Key::FindWholeWordOnly); }
+    void setFindWholeWordOnly(bool on) { set(Key::FindWholeWordOnly, on); }
+    bool Include_SubOrdinatedFolders() const { return flag(Key::IncludeSubfolders); }
+    void setInclude_SubOrdinatedFolders(bool on) { set(Key::IncludeSubfolders, on); }
 
     // HTML export. Color: index 1 to 4; the font values: index 1 (folders) or 2 (sites).
-    int Color(int index) const;
-    void setColor(int index, int color);
-    QString Font(int index) const;
-    void setFont(int index, const QString& name);
+    int Color(int index) const { return int(number(Key::Color, index)); }
+    void setColor(int index, int color) { set(Key::Color, color, index); }
+    QString Font(int index) const { return text(Key::Font, index); }
+    void setFont(int index, const QString& name) { setText(Key::Font, name, index); }
     int FontSize(int index) const;
     QString FontSizeText(int index) const;
-    void setFontSize(int index, int size);
-    bool FontBold(int index) const;
-    void setFontBold(int index, bool on);
-    bool FontItalic(int index) const;
-    void setFontItalic(int index, bool on);
-    bool FontUnderlined(int index) const;
-    void setFontUnderlined(int index, bool on);
-    bool FontStrikethrough(int index) const;
-    void setFontStrikethrough(int index, bool on);
+    void setFontSize(int index, int size) { set(Key::FontSize, size, index); }
+    bool FontBold(int index) const { return flag(Key::FontBold, index); }
+    void setFontBold(int index, bool on) { set(Key::FontBold, on, index); }
+    bool FontItalic(int index) const { return flag(Key::FontItalic, index); }
+    void setFontItalic(int index, bool on) { set(Key::FontItalic, on, index); }
+    bool FontUnderlined(int index) const { return flag(Key::FontUnderlined, index); }
+    void setFontUnderlined(int index, bool on) { set(Key::FontUnderlined, on, index); }
+    bool FontStrikethrough(int index) const { return flag(Key::FontStrikethrough, index); }
+    void setFontStrikethrough(int index, bool on) { set(Key::FontStrikethrough, on, index); }
 
-    bool Arrange() const { return arrange_; }
-    void setArrange(bool on);
-    bool FullRowSelect() const { return fullRowSelect_; }
-    void setFullRowSelect(bool on);
-    bool GridLines() const { return gridLines_; }
-    void setGridLines(bool on);
-    bool HeaderDragDrop() const { return headerDragDrop_; }
-    void setHeaderDragDrop(bool on);
+    bool Arrange() const { return flag(Key::Arrange); }
+    void setArrange(bool on) { set(Key::Arrange, on); }
+    bool FullRowSelect() const { return flag(Key::FullRowSelect); }
+    void setFullRowSelect(bool on) { set(Key::FullRowSelect, on); }
+    bool GridLines() const { return flag(Key::GridLines); }
+    void setGridLines(bool on) { set(Key::GridLines, on); }
+    bool HeaderDragDrop() const { return flag(Key::HeaderDragDrop); }
+    void setHeaderDragDrop(bool on) { set(Key::HeaderDragDrop, on); }
     // Setting one of the two activation flags true clears the other.
-    bool OneClickActivate() const { return oneClickActivate_; }
-    void setOneClickActivate(bool on);
-    bool TwoClickActivate() const { return twoClickActivate_; }
-    void setTwoClickActivate(bool on);
-    bool TrackSelect() const { return trackSelect_; }
-    void setTrackSelect(bool on);
+    bool OneClickActivate() const { return flag(Key::OneClickActivate); }
+    void setOneClickActivate(bool on) { set(Key::OneClickActivate, on); }
+    bool TwoClickActivate() const { return flag(Key::TwoClickActivate); }
+    void setTwoClickActivate(bool on) { set(Key::TwoClickActivate, on); }
+    bool TrackSelect() const { return flag(Key::TrackSelect); }
+    void setTrackSelect(bool on) { set(Key::TrackSelect, on); }
 
     // part 1: 0 Name, 1 URL; part 2: 0 Name .. 5 Birthday.
-    int SortKey(int part) const;
-    void setSortKey(int part, int key);
-    int SortOrder() const { return sortOrder_; }
-    void setSortOrder(int order);
+    int SortKey(int part) const { return int(number(sortKeyOf(part))); }
+    void setSortKey(int part, int key) { set(sortKeyOf(part), key); }
+    int SortOrder() const { return int(number(Key::SortOrder)); }
+    void setSortOrder(int order) { set(Key::SortOrder, order); }
     // 0 large icons, 1 small icons, 2 list, 3 details; other values are refused.
-    int View() const { return view_; }
-    void setView(int view);
+    int View() const { return int(number(Key::View)); }
+    void setView(int view) { set(Key::View, view); }
 
 signals:
     void languageChanged(int language);
@@ -140,55 +178,37 @@ signals:
     void listStylesChanged();
 
 private:
-    struct FontStyle {
-        QString name;
-        QString size = QStringLiteral("0");
-        bool bold = false;
-        bool italic = false;
-        bool underlined = false;
-        bool strikethrough = false;
+    static constexpr int kValueCount = 50;
+
+    struct Value {
+        double number = 0;
+        QString text;
     };
 
-    void readOptions(const ProfileFile& file);
-    void readSearching(const ProfileFile& file);
-    void readHtml(const ProfileFile& file);
-    void readListView(const ProfileFile& file);
+    static Key searchKeyOf(int part);
+    static Key sortKeyOf(int part);
+    // The place of a key's value; nullptr for None or an index outside 1..count.
+    const Value* value(Key key, int index) const;
+    Value* value(Key key, int index);
+    double number(Key key, int index = 1) const;
+    bool flag(Key key, int index = 1) const { return number(key, index) != 0; }
+    QString text(Key key, int index = 1) const;
+    // Applies the key's range, stores and announces.
+    void set(Key key, double number, int index = 1);
+    void setText(Key key, const QString& text, int index = 1);
+    void announce(Key key);
+
+    void readValue(const ProfileFile& file, const IniKey& info, int index);
+    QString writtenValue(const IniKey& info, int index) const;
     QString buildFile();
     void writeFile(const QString& content);
-
-    const FontStyle* fontStyle(int index) const;
-    FontStyle* fontStyle(int index);
 
     Texts& texts_;
     ErrorReporter& reporter_;
     QLocale locale_;
     QString filePath_;
     QString helpFile_;
-
-    int activePart_ = kSitesPart;
-    bool alwaysOnTop_ = false;
-    bool fullPath_ = false;
-    bool reportBirthdays_ = false;
-    double splitFactor_ = 0.5;
-    int language_ = 1;
-    int exportAs_ = 0;
-    std::array<bool, 4> searchSites_{};
-    std::array<bool, 9> searchMails_{};
-    bool matchCase_ = false;
-    bool findWholeWordOnly_ = false;
-    bool includeSubfolders_ = false;
-    std::array<int, 4> colors_{};
-    std::array<FontStyle, 2> fonts_{};
-    bool arrange_ = false;
-    bool fullRowSelect_ = false;
-    bool gridLines_ = false;
-    bool headerDragDrop_ = false;
-    bool oneClickActivate_ = false;
-    bool twoClickActivate_ = false;
-    bool trackSelect_ = false;
-    std::array<int, 2> sortKeys_{};
-    int sortOrder_ = 0;
-    int view_ = 0;
+    std::array<Value, kValueCount> values_;
 };
 
 } // namespace mw

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace mw;
+using namespace common::cp1252;
 
 void Check(bool condition) {
     if (!condition)
@@ -23,7 +23,7 @@ const QSet<char32_t>& CodePage() {
     static const QSet<char32_t> set = [] {
         QSet<char32_t> s;
         for (int b = 0; b < 256; ++b)
-            s.insert(common::cp1252::Decode(QByteArray(1, char(b))).at(0).unicode());
+            s.insert(Decode(QByteArray(1, char(b))).at(0).unicode());
         Check(s.size() == 256);
         return s;
     }();
@@ -35,12 +35,12 @@ const QSet<char32_t>& CodePage() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
-    const QString decoded = common::cp1252::Decode(bytes);
+    const QString decoded = Decode(bytes);
     Check(decoded.size() == bytes.size());
-    Check(common::cp1252::Encode(decoded) == bytes);
+    Check(Encode(decoded) == bytes);
 
     const QString typed = QString::fromUtf8(bytes);
-    const QString back = common::cp1252::Decode(common::cp1252::Encode(typed));
+    const QString back = Decode(Encode(typed));
     qsizetype at = 0;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         char32_t c = typed.at(i).unicode();
@@ -57,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString asUtf8 = utf8.decode(bytes);
-    Check(common::cp1252::DecodeTextFile(bytes) == (utf8.hasError() ? decoded : asUtf8));
+    Check(DecodeTextFile(bytes) == (utf8.hasError() ? decoded : asUtf8));
     return 0;
 }

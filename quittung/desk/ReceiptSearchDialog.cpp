@@ -24,8 +24,8 @@ QFont courierNew() {
 } // namespace
 
 ReceiptSearchDialog::ReceiptSearchDialog(Mode mode, Quitt* quitt, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_quitt(quitt), m_services(quitt->services()),
-      m_archive(quitt->dir()) {
+    : QDialog(parent), mode_(mode), quitt_(quitt), services_(quitt->services()),
+      archive_(quitt->dir()) {
     const bool loading = mode == Mode::Load;
     setObjectName(loading ? QStringLiteral("Form7") : QStringLiteral("Form8"));
     setWindowTitle(loading ? QStringLiteral("Suchen einer ausgestellten Quittung")
@@ -98,7 +98,7 @@ bool ReceiptSearchDialog::eventFilter(QObject* watched, QEvent* event) {
 void ReceiptSearchDialog::search() {
     List1->clear();
     ReceiptArchive::Skipped skipped;
-    for (const SearchEntry& entry : m_archive.search(Text1->text(), &skipped)) {
+    for (const SearchEntry& entry : archive_.search(Text1->text(), &skipped)) {
         auto* item = new QListWidgetItem(entry.text, List1);
         // The entry keeps its file: a number longer than the list's eight
         // leading characters must still reach its own receipt.
@@ -120,35 +120,35 @@ void ReceiptSearchDialog::activate(QListWidgetItem* item) {
     if (!item)
         return;
     const QString fileName = item->data(Qt::UserRole).toString();
-    if (m_mode == Mode::Load)
+    if (mode_ == Mode::Load)
         load(fileName);
     else
         remove(fileName);
 }
 
 void ReceiptSearchDialog::message(const QString& text) {
-    m_services.prompter.message(text, QStringLiteral("Belegmax"));
+    services_.prompter.message(text, QStringLiteral("Belegmax"));
 }
 
 void ReceiptSearchDialog::load(const QString& fileName) {
     Receipt receipt;
-    const auto result = m_archive.load(fileName, &receipt);
+    const auto result = archive_.load(fileName, &receipt);
     if (result == ReceiptArchive::LoadResult::Damaged) {
-        m_services.prompter.message(QStringLiteral("Die Quittungs-Datei %1 ist beschädigt (weniger "
-                                                   "als zehn Zeilen) und wurde nicht geladen.")
-                                        .arg(fileName),
-                                    QStringLiteral("Belegmax"), Prompter::Icon::Stop);
+        services_.prompter.message(QStringLiteral("Die Quittungs-Datei %1 ist beschädigt (weniger "
+                                                  "als zehn Zeilen) und wurde nicht geladen.")
+                                       .arg(fileName),
+                                   QStringLiteral("Belegmax"), Prompter::Icon::Stop);
         return;
     }
     if (result == ReceiptArchive::LoadResult::Loaded)
-        m_quitt->showReceipt(receipt);
+        quitt_->showReceipt(receipt);
     message(QStringLiteral("Bitte Datum beachten!"));
     close();
 }
 
 void ReceiptSearchDialog::remove(const QString& fileName) {
-    if (m_quitt->dir().exists(fileName) && !m_archive.remove(fileName)) {
-        m_services.prompter.message(
+    if (quitt_->dir().exists(fileName) && !archive_.remove(fileName)) {
+        services_.prompter.message(
             QStringLiteral("Die Quittung %1 konnte nicht gelöscht werden.").arg(fileName),
             QStringLiteral("Belegmax"), Prompter::Icon::Stop);
         search();

@@ -39,8 +39,8 @@ private:
     void remove(const QString& fileName);
     void message(const QString& text);
 
-    Mode m_mode;
-    Quitt* m_quitt;
-    Services m_services;
-    ReceiptArchive m_archive;
+    Mode mode_;
+    Quitt* quitt_;
+    Services services_;
+    ReceiptArchive archive_;
 };

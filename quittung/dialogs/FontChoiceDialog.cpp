@@ -19,8 +19,8 @@ const QString Title = QStringLiteral("Schriftwahl");
 
 FontChoiceDialog::FontChoiceDialog(Prompter& prompter, Printer& printer, SettingsDir dir,
                                    QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompter(prompter),
-      m_printer(printer), m_dir(std::move(dir)), m_main(mainWindow) {
+    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), prompter_(prompter),
+      printer_(printer), dir_(std::move(dir)), main_(mainWindow) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -54,16 +54,15 @@ FontChoiceDialog::FontChoiceDialog(Prompter& prompter, Printer& printer, Setting
 }
 
 void FontChoiceDialog::loadFonts() {
-    m_prompter.message(QStringLiteral("Die Auswahl dauert einen Moment. Bitte OK anklicken!"),
-                       Title);
+    prompter_.message(QStringLiteral("Die Auswahl dauert einen Moment. Bitte OK anklicken!"),
+                      Title);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (const auto current = m_dir.readFirstLine(QStringLiteral("schrift.dat")))
+    if (const auto current = dir_.readFirstLine(QStringLiteral("schrift.dat")))
         Text1->setText(*current);
     int count = 0;
-    for (const QString& family : m_printer.fontFamilies()) {
+    for (const QString& family : printer_.fontFamilies()) {
         if (++count > MaxFonts) {
-            m_prompter.message(QStringLiteral("Zu viele Schriftarten. Kann nur 250 zeigen!"),
-                               Title);
+            prompter_.message(QStringLiteral("Zu viele Schriftarten. Kann nur 250 zeigen!"), Title);
             break;
         }
         List1->addItem(family);
@@ -91,20 +90,20 @@ void FontChoiceDialog::choose() {
 void FontChoiceDialog::saveChoice() {
     const QString family = markedFont();
     if (family.isEmpty()) {
-        m_prompter.message(QStringLiteral("Bitte markieren Sie eine Schriftart!"), Title);
+        prompter_.message(QStringLiteral("Bitte markieren Sie eine Schriftart!"), Title);
         return;
     }
     QString error;
-    if (!m_dir.writeLine(QStringLiteral("schrift.dat"), family, &error)) {
-        m_prompter.message(QStringLiteral("Die Schriftart konnte nicht gespeichert werden: ") +
-                               error,
-                           Title, Prompter::Icon::Stop);
+    if (!dir_.writeLine(QStringLiteral("schrift.dat"), family, &error)) {
+        prompter_.message(QStringLiteral("Die Schriftart konnte nicht gespeichert werden: ") +
+                              error,
+                          Title, Prompter::Icon::Stop);
         return;
     }
     close();
 }
 
 void FontChoiceDialog::closeEvent(QCloseEvent* event) {
-    m_main->show();
+    main_->show();
     event->accept();
 }

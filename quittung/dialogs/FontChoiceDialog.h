@@ -36,8 +36,8 @@ protected:
 private:
     QString markedFont() const;
 
-    Prompter& m_prompter;
-    Printer& m_printer;
-    SettingsDir m_dir;
-    QWidget* m_main;
+    Prompter& prompter_;
+    Printer& printer_;
+    SettingsDir dir_;
+    QWidget* main_;
 };

@@ -12,10 +12,10 @@
 
 ListEditorDialog::ListEditorDialog(List list, Prompter& prompter, SettingsDir dir,
                                    QComboBox* target, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompter(prompter),
-      m_dir(std::move(dir)),
-      m_file(list == List::Payers ? QStringLiteral("von.dat") : QStringLiteral("fuer.dat")),
-      m_target(target) {
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), prompter_(prompter),
+      dir_(std::move(dir)),
+      file_(list == List::Payers ? QStringLiteral("von.dat") : QStringLiteral("fuer.dat")),
+      target_(target) {
     setObjectName(list == List::Payers ? QStringLiteral("Form11") : QStringLiteral("Form15"));
     setWindowTitle(QStringLiteral("Liste bearbeiten"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -50,7 +50,7 @@ ListEditorDialog::ListEditorDialog(List list, Prompter& prompter, SettingsDir di
     WindowPlacement::centre(this);
 
     // The whole file, line ends and all, as the user will edit it.
-    if (const auto content = m_dir.readAll(m_file)) {
+    if (const auto content = dir_.readAll(file_)) {
         QString text = *content;
         Text1->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
@@ -62,11 +62,11 @@ void ListEditorDialog::saveAndClose() {
     QString text = Text1->toPlainText();
     text.replace(u'\n', QStringLiteral("\r\n"));
     QString error;
-    if (!m_dir.writeRaw(m_file, text + QStringLiteral("\r\n"), &error)) {
-        m_prompter.message(QStringLiteral("Die Liste konnte nicht gespeichert werden: ") + error,
-                           QStringLiteral("Liste bearbeiten"), Prompter::Icon::Stop);
+    if (!dir_.writeRaw(file_, text + QStringLiteral("\r\n"), &error)) {
+        prompter_.message(QStringLiteral("Die Liste konnte nicht gespeichert werden: ") + error,
+                          QStringLiteral("Liste bearbeiten"), Prompter::Icon::Stop);
         return;
     }
-    ComboList::refill(m_target, m_dir.readLines(m_file).value_or(QStringList()));
+    ComboList::refill(target_, dir_.readLines(file_).value_or(QStringList()));
     close();
 }

@@ -26,8 +26,8 @@ public:
     QPushButton* Command2;
 
 private:
-    Prompter& m_prompter;
-    SettingsDir m_dir;
-    QString m_file;
-    QComboBox* m_target;
+    Prompter& prompter_;
+    SettingsDir dir_;
+    QString file_;
+    QComboBox* target_;
 };

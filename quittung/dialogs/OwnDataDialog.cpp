@@ -13,8 +13,8 @@
 
 OwnDataDialog::OwnDataDialog(Prompter& prompter, SettingsDir dir, QWidget* mainWindow,
                              QLineEdit* place)
-    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_prompter(prompter),
-      m_dir(std::move(dir)), m_main(mainWindow), m_place(place) {
+    : QWidget(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), prompter_(prompter),
+      dir_(std::move(dir)), main_(mainWindow), place_(place) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Anwender-Daten"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -45,7 +45,7 @@ OwnDataDialog::OwnDataDialog(Prompter& prompter, SettingsDir dir, QWidget* mainW
     setTabOrder(Text6, Command1);
     connect(Command1, &QPushButton::clicked, this, &OwnDataDialog::save);
 
-    if (const auto lines = m_dir.readLines(QStringLiteral("Anwender.dat")))
+    if (const auto lines = dir_.readLines(QStringLiteral("Anwender.dat")))
         for (int i = 0; i < 6; ++i)
             boxes()[i]->setText(lines->value(i));
     setFixedWidth(420);
@@ -69,18 +69,18 @@ void OwnDataDialog::save() {
     for (QLineEdit* box : boxes())
         lines << box->text();
     QString error;
-    if (!m_dir.writeLines(QStringLiteral("Anwender.dat"), lines, &error) ||
-        !m_dir.writeLine(QStringLiteral("ort.dat"), Text6->text(), &error)) {
-        m_prompter.message(QStringLiteral("Die Daten konnten nicht gespeichert werden: ") + error,
-                           QStringLiteral("Anwender-Daten"), Prompter::Icon::Stop);
+    if (!dir_.writeLines(QStringLiteral("Anwender.dat"), lines, &error) ||
+        !dir_.writeLine(QStringLiteral("ort.dat"), Text6->text(), &error)) {
+        prompter_.message(QStringLiteral("Die Daten konnten nicht gespeichert werden: ") + error,
+                          QStringLiteral("Anwender-Daten"), Prompter::Icon::Stop);
         return;
     }
-    m_place->setText(Text6->text());
+    place_->setText(Text6->text());
     close();
 }
 
 void OwnDataDialog::closeEvent(QCloseEvent* event) {
     // Also when closed by the window frame: the form must come back.
-    m_main->show();
+    main_->show();
     event->accept();
 }

@@ -32,8 +32,8 @@ protected:
 private:
     QList<QLineEdit*> boxes() const { return {Text1, Text2, Text3, Text4, Text5, Text6}; }
 
-    Prompter& m_prompter;
-    SettingsDir m_dir;
-    QWidget* m_main;
-    QLineEdit* m_place;
+    Prompter& prompter_;
+    SettingsDir dir_;
+    QWidget* main_;
+    QLineEdit* place_;
 };

@@ -10,7 +10,7 @@
 
 SplashWindow::SplashWindow(std::function<void()> showMain, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      m_showMain(std::move(showMain)) {
+      showMain_(std::move(showMain)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Belegmax 4.1"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -35,7 +35,7 @@ void SplashWindow::tick() {
     // Out of sight first: the form's start may show a message, which must not stand
     // in front of the splash.
     hide();
-    m_showMain();
+    showMain_();
     close();
 }
 

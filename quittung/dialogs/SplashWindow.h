@@ -19,5 +19,5 @@ public:
 
 private:
     void tick();
-    std::function<void()> m_showMain;
+    std::function<void()> showMain_;
 };

@@ -46,7 +46,7 @@ private slots:
     void splashShowsFormAfterTwoSeconds();
 
 private:
-    QString path(const QString& name) const { return QDir(m_tmp->path()).filePath(name); }
+    QString path(const QString& name) const { return QDir(tmp_->path()).filePath(name); }
     void put(const QString& name, const QByteArray& bytes) { QVERIFY(PutFile(path(name), bytes)); }
     QByteArray bytesOf(const QString& name) const { return FileBytes(path(name)); }
     void putReceipt(const QByteArray& number, const QByteArray& payer) {
@@ -56,16 +56,16 @@ private:
     }
     // As the user does it: the menu opened on the bar, the item clicked.
     void clickMenuItem(const QString& menuName, const QString& actionName) {
-        auto* menu = m_quitt->findChild<QMenu*>(menuName);
-        QMenuBar* bar = m_quitt->menuBar();
+        auto* menu = quitt_->findChild<QMenu*>(menuName);
+        QMenuBar* bar = quitt_->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(menu->menuAction()).center());
         QTRY_VERIFY(menu->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {},
-                          menu->actionGeometry(m_quitt->findChild<QAction*>(actionName)).center());
+                          menu->actionGeometry(quitt_->findChild<QAction*>(actionName)).center());
     }
     template <typename T> T* open(const QString& action) {
-        m_quitt->findChild<QAction*>(action)->trigger();
+        quitt_->findChild<QAction*>(action)->trigger();
         T* dialog = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
@@ -73,29 +73,29 @@ private:
         return dialog;
     }
 
-    std::optional<QTemporaryDir> m_tmp;
-    std::optional<FakeServices> m_fake;
-    QPointer<Quitt> m_quitt;
+    std::optional<QTemporaryDir> tmp_;
+    std::optional<FakeServices> fake_;
+    QPointer<Quitt> quitt_;
 };
 
 void TestDialogs::init() {
-    m_tmp.emplace();
-    m_fake.emplace();
+    tmp_.emplace();
+    fake_.emplace();
     put("erst.dat", "");
-    m_quitt = new Quitt(m_fake->services(), SettingsDir(m_tmp->path()));
-    m_quitt->startUp();
-    m_quitt->show();
+    quitt_ = new Quitt(fake_->services(), SettingsDir(tmp_->path()));
+    quitt_->startUp();
+    quitt_->show();
 }
 
 void TestDialogs::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != m_quitt)
+        if (w != quitt_)
             w->deleteLater();
-    m_quitt->setAttribute(Qt::WA_DeleteOnClose, false);
-    delete m_quitt;
+    quitt_->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete quitt_;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(m_fake->prompter.done(),
-             qPrintable("expected prompt not shown: " + m_fake->prompter.pending()));
+    QVERIFY2(fake_->prompter.done(),
+             qPrintable("expected prompt not shown: " + fake_->prompter.pending()));
 }
 
 void TestDialogs::searchListsEveryMatchingLine() {
@@ -117,8 +117,8 @@ void TestDialogs::searchListsEveryMatchingLine() {
 
     // A huge file with the ending is passed over, and said so once.
     put("50.num", QByteArray("Miete\r\n").repeated(20000));
-    m_fake->prompter.expectMessage("1 Datei(en) mit der Endung .num wurden übergangen: sie sind "
-                                   "viel zu groß für eine Quittung.");
+    fake_->prompter.expectMessage("1 Datei(en) mit der Endung .num wurden übergangen: sie sind "
+                                  "viel zu groß für eine Quittung.");
     form7->Command2->click();
     QCOMPARE(form7->List1->count(), 2);
 }
@@ -128,7 +128,7 @@ void TestDialogs::searchPassesOverDevices() {
     putReceipt("2", "M\xFCller, Hans");
     QVERIFY(QFile::link("/dev/zero", path("5.num")));
     auto* form7 = open<ReceiptSearchDialog>("suchequitt");
-    m_fake->prompter.expectMessage(
+    fake_->prompter.expectMessage(
         "1 Eintrag/Einträge mit der Endung .num wurden übergangen: sie sind keine gewöhnlichen "
         "Dateien (etwa ein Gerät oder eine Verknüpfung darauf).");
     QTest::keyClicks(form7->Text1, "ller, H");
@@ -144,16 +144,16 @@ void TestDialogs::loadPutsReceiptIntoForm() {
     form7->Text1->setText("Schulz");
     form7->search();
     QCOMPARE(form7->List1->count(), 1);
-    auto* text11 = control<QLineEdit>(*m_quitt, "Text11");
+    auto* text11 = control<QLineEdit>(*quitt_, "Text11");
     text11->setText("heute");
-    m_fake->prompter.expectMessage("Bitte Datum beachten!");
+    fake_->prompter.expectMessage("Bitte Datum beachten!");
     emit form7->List1->itemDoubleClicked(form7->List1->item(0));
     // The long number reaches its own file, not the one of its first eight characters.
-    QCOMPARE(control<QLineEdit>(*m_quitt, "Text8")->text(), "123456789");
-    QCOMPARE(control<QComboBox>(*m_quitt, "Combo3")->currentText(), "Schulz");
-    QCOMPARE(control<QLineEdit>(*m_quitt, "Text9")->text(), "Einhundertsechzehn -----");
+    QCOMPARE(control<QLineEdit>(*quitt_, "Text8")->text(), "123456789");
+    QCOMPARE(control<QComboBox>(*quitt_, "Combo3")->currentText(), "Schulz");
+    QCOMPARE(control<QLineEdit>(*quitt_, "Text9")->text(), "Einhundertsechzehn -----");
     QCOMPARE(text11->text(), "heute");
-    QVERIFY(!control<QPushButton>(*m_quitt, "Command1")->isEnabled());
+    QVERIFY(!control<QPushButton>(*quitt_, "Command1")->isEnabled());
     QTRY_VERIFY(!form7->isVisible());
 }
 
@@ -162,15 +162,15 @@ void TestDialogs::loadDamagedFileChangesNothing() {
     auto* form7 = open<ReceiptSearchDialog>("suchequitt");
     form7->search();
     QCOMPARE(form7->List1->count(), 3);
-    auto* text8 = control<QLineEdit>(*m_quitt, "Text8");
+    auto* text8 = control<QLineEdit>(*quitt_, "Text8");
     text8->setText("unverändert");
-    m_fake->prompter.expectMessage(
+    fake_->prompter.expectMessage(
         "Die Quittungs-Datei 5.num ist beschädigt (weniger als zehn Zeilen) und wurde "
         "nicht geladen.");
     emit form7->List1->itemDoubleClicked(form7->List1->item(0));
     QCOMPARE(text8->text(), "unverändert");
-    QVERIFY(control<QPushButton>(*m_quitt, "Command1")->isEnabled());
-    QCOMPARE(m_fake->prompter.icons.last(), Prompter::Icon::Stop);
+    QVERIFY(control<QPushButton>(*quitt_, "Command1")->isEnabled());
+    QCOMPARE(fake_->prompter.icons.last(), Prompter::Icon::Stop);
 }
 
 void TestDialogs::deleteRemovesAndRefreshes() {
@@ -185,7 +185,7 @@ void TestDialogs::deleteRemovesAndRefreshes() {
     form8->Text1->setText("schulz");
     form8->search();
     QCOMPARE(form8->List1->count(), 2);
-    m_fake->prompter.expectMessage("Markierte Quittung gelöscht! ");
+    fake_->prompter.expectMessage("Markierte Quittung gelöscht! ");
     emit form8->List1->itemDoubleClicked(form8->List1->item(0));
     QVERIFY(!QFile::exists(path("3.num")));
     QCOMPARE(form8->List1->count(), 1);
@@ -193,7 +193,7 @@ void TestDialogs::deleteRemovesAndRefreshes() {
     QCOMPARE(bytesOf("nummer.dat"), QByteArray("4\r\n"));
     // A file that vanished meanwhile: only the message.
     QFile::remove(path("4.num"));
-    m_fake->prompter.expectMessage("Markierte Quittung gelöscht! ");
+    fake_->prompter.expectMessage("Markierte Quittung gelöscht! ");
     emit form8->List1->itemDoubleClicked(form8->List1->item(0));
     QCOMPARE(form8->List1->count(), 0);
 }
@@ -202,7 +202,7 @@ void TestDialogs::ownDataSavedAndFormShownAgain() {
     put("Anwender.dat", "Firma\r\nZusatz\r\nTel\r\nMehr\r\nWeg 1\r\n11111 Alt\r\n");
     auto* form6 = open<OwnDataDialog>("anwender");
     QVERIFY(form6);
-    QVERIFY(!m_quitt->isVisible());
+    QVERIFY(!quitt_->isVisible());
     QCOMPARE(form6->Text1->text(), "Firma");
     QCOMPARE(form6->Text6->text(), "11111 Alt");
     form6->Text6->setText("12345 Neustadt");
@@ -210,29 +210,29 @@ void TestDialogs::ownDataSavedAndFormShownAgain() {
     QCOMPARE(bytesOf("Anwender.dat"),
              QByteArray("Firma\r\nZusatz\r\nTel\r\nMehr\r\nWeg 1\r\n12345 Neustadt\r\n"));
     QCOMPARE(bytesOf("ort.dat"), QByteArray("12345 Neustadt\r\n"));
-    QCOMPARE(control<QLineEdit>(*m_quitt, "Text10")->text(), "12345 Neustadt");
-    QVERIFY(m_quitt->isVisible());
+    QCOMPARE(control<QLineEdit>(*quitt_, "Text10")->text(), "12345 Neustadt");
+    QVERIFY(quitt_->isVisible());
 }
 
 void TestDialogs::ownDataClosedByFrameShowsForm() {
     auto* form6 = open<OwnDataDialog>("anwender");
-    QVERIFY(!m_quitt->isVisible());
+    QVERIFY(!quitt_->isVisible());
     form6->close();
-    QVERIFY(m_quitt->isVisible());
+    QVERIFY(quitt_->isVisible());
     QVERIFY(!QFile::exists(path("Anwender.dat")));
 }
 
 void TestDialogs::fontChoice() {
-    m_fake->printer.fonts = {"Zeta", "Arial", "Courier New"};
+    fake_->printer.fonts = {"Zeta", "Arial", "Courier New"};
     put("schrift.dat", "Courier New\r\n");
-    m_fake->prompter.expectMessage("Die Auswahl dauert einen Moment. Bitte OK anklicken!");
+    fake_->prompter.expectMessage("Die Auswahl dauert einen Moment. Bitte OK anklicken!");
     auto* form9 = open<FontChoiceDialog>("schrifti");
     QVERIFY(form9);
-    QVERIFY(!m_quitt->isVisible());
+    QVERIFY(!quitt_->isVisible());
     QCOMPARE(form9->Text1->text(), "Courier New");
     QCOMPARE(form9->List1->count(), 3);
     QCOMPARE(form9->List1->item(0)->text(), "Arial"); // sorted
-    m_fake->prompter.expectMessage("Bitte markieren Sie eine Schriftart!");
+    fake_->prompter.expectMessage("Bitte markieren Sie eine Schriftart!");
     form9->Command2->click();
     QVERIFY(form9->isVisible());
     form9->List1->setCurrentRow(0);
@@ -241,23 +241,23 @@ void TestDialogs::fontChoice() {
     QCOMPARE(form9->Text1->font().family(), "Arial");
     form9->Command2->click();
     QCOMPARE(bytesOf("schrift.dat"), QByteArray("Arial\r\n"));
-    QVERIFY(m_quitt->isVisible());
+    QVERIFY(quitt_->isVisible());
 }
 
 void TestDialogs::fontListCutAt250() {
     for (int i = 0; i < 300; ++i)
-        m_fake->printer.fonts << QStringLiteral("Font %1").arg(i, 3, 10, QChar('0'));
-    m_fake->prompter.expectMessage("Die Auswahl dauert einen Moment. Bitte OK anklicken!");
-    m_fake->prompter.expectMessage("Zu viele Schriftarten. Kann nur 250 zeigen!");
+        fake_->printer.fonts << QStringLiteral("Font %1").arg(i, 3, 10, QChar('0'));
+    fake_->prompter.expectMessage("Die Auswahl dauert einen Moment. Bitte OK anklicken!");
+    fake_->prompter.expectMessage("Zu viele Schriftarten. Kann nur 250 zeigen!");
     auto* form9 = open<FontChoiceDialog>("schrifti");
     QCOMPARE(form9->List1->count(), 250);
     form9->Command1->click(); // cancel: nothing saved
     QVERIFY(!QFile::exists(path("schrift.dat")));
-    QVERIFY(m_quitt->isVisible());
+    QVERIFY(quitt_->isVisible());
 }
 
 void TestDialogs::listEditorRewritesListAndCombo() {
-    control<QPushButton>(*m_quitt, "Command3")->click();
+    control<QPushButton>(*quitt_, "Command3")->click();
     ListEditorDialog* form11 = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "Form11")
@@ -269,15 +269,15 @@ void TestDialogs::listEditorRewritesListAndCombo() {
     form11->Text1->setPlainText("Schulz\n\nAbel\n\nMüller");
     form11->Command2->click();
     QCOMPARE(bytesOf("von.dat"), QByteArray("Schulz\r\n\r\nAbel\r\n\r\nM\xFCller\r\n"));
-    auto* combo3 = control<QComboBox>(*m_quitt, "Combo3");
+    auto* combo3 = control<QComboBox>(*quitt_, "Combo3");
     QStringList payers;
     for (int i = 0; i < combo3->count(); ++i)
         payers << combo3->itemText(i);
     QCOMPARE(payers, (QStringList{"Abel", "Müller", "Schulz"}));
     // Saving unchanged adds one more empty line each time; the list stays.
     for (int round = 0; round < 2; ++round) {
-        auto* again = new ListEditorDialog(ListEditorDialog::List::Payers, m_fake->prompter,
-                                           SettingsDir(m_tmp->path()), combo3, m_quitt);
+        auto* again = new ListEditorDialog(ListEditorDialog::List::Payers, fake_->prompter,
+                                           SettingsDir(tmp_->path()), combo3, quitt_);
         again->Command2->click();
     }
     QCOMPARE(bytesOf("von.dat"), QByteArray("Schulz\r\n\r\nAbel\r\n\r\nM\xFCller\r\n\r\n\r\n"));
@@ -331,19 +331,19 @@ void TestDialogs::unreadableFileIsNeverReplaced() {
     const QByteArray before = device ? QByteArray() : bytesOf(file);
     QVERIFY(before.size() > SettingsDir::MaxFileBytes || device);
 
-    m_fake->prompter.expectMessage(message);
+    fake_->prompter.expectMessage(message);
     const QStringList menuItem = opener.split('/');
     if (menuItem.size() == 2)
         clickMenuItem(menuItem[0], menuItem[1]);
     else
-        QTest::mouseClick(control<QPushButton>(*m_quitt, qPrintable(opener)), Qt::LeftButton);
-    QVERIFY2(m_fake->prompter.done(), qPrintable(m_fake->prompter.log.join('\n')));
-    QCOMPARE(m_fake->prompter.icons.value(0), Prompter::Icon::Stop);
+        QTest::mouseClick(control<QPushButton>(*quitt_, qPrintable(opener)), Qt::LeftButton);
+    QVERIFY2(fake_->prompter.done(), qPrintable(fake_->prompter.log.join('\n')));
+    QCOMPARE(fake_->prompter.icons.value(0), Prompter::Icon::Stop);
 
     for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(w == m_quitt || !w->isVisible() || qobject_cast<QMenu*>(w),
+        QVERIFY2(w == quitt_ || !w->isVisible() || qobject_cast<QMenu*>(w),
                  qPrintable(w->objectName() + " opened"));
-    QVERIFY(m_quitt->isVisible());
+    QVERIFY(quitt_->isVisible());
     if (device)
         QCOMPARE(QFileInfo(path(file)).symLinkTarget(), "/dev/zero");
     else
@@ -354,7 +354,7 @@ void TestDialogs::unreadableFileIsNeverReplaced() {
 // Saving replaces nothing and says why.
 void TestDialogs::listGrownPastReadingIsNotSavedOver() {
     put("fuer.dat", "Miete\r\n");
-    QTest::mouseClick(control<QPushButton>(*m_quitt, "Command4"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*quitt_, "Command4"), Qt::LeftButton);
     ListEditorDialog* form15 = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "Form15" && w->isVisible())
@@ -364,7 +364,7 @@ void TestDialogs::listGrownPastReadingIsNotSavedOver() {
     const QByteArray grown = Oversized.repeated(OversizedRepeat);
     put("fuer.dat", grown);
     QTest::keyClicks(form15->Text1, "Porto");
-    m_fake->prompter.expectMessage(
+    fake_->prompter.expectMessage(
         "Die Liste konnte nicht gespeichert werden: Die Datei ist größer als 1 MB.");
     QTest::mouseClick(form15->Command2, Qt::LeftButton);
     QCOMPARE(bytesOf("fuer.dat"), grown);

@@ -49,16 +49,16 @@ private slots:
     void endsProgram();
 
 private:
-    QString path(const QString& name) const { return QDir(m_tmp->path()).filePath(name); }
+    QString path(const QString& name) const { return QDir(tmp_->path()).filePath(name); }
     void put(const QString& name, const QByteArray& bytes) { QVERIFY(PutFile(path(name), bytes)); }
     QByteArray bytesOf(const QString& name) const { return FileBytes(path(name)); }
     // A started form; the first-start hint is already behind it unless asked for.
     Quitt* start(bool firstStart = false) {
         if (!firstStart)
             put("erst.dat", "");
-        m_window = new Quitt(m_fake->services(), SettingsDir(m_tmp->path()));
-        m_window->startUp();
-        return m_window;
+        window_ = new Quitt(fake_->services(), SettingsDir(tmp_->path()));
+        window_->startUp();
+        return window_;
     }
     Quitt* startShown() {
         Quitt* w = start();
@@ -69,27 +69,27 @@ private:
         return w;
     }
 
-    std::optional<QTemporaryDir> m_tmp;
-    std::optional<FakeServices> m_fake;
-    QPointer<Quitt> m_window;
+    std::optional<QTemporaryDir> tmp_;
+    std::optional<FakeServices> fake_;
+    QPointer<Quitt> window_;
 };
 
 void TestQuitt::init() {
-    m_tmp.emplace();
-    m_fake.emplace();
+    tmp_.emplace();
+    fake_.emplace();
 }
 
 void TestQuitt::cleanup() {
-    if (m_window) {
-        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-        delete m_window;
+    if (window_) {
+        window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete window_;
     }
-    QVERIFY2(m_fake->prompter.done(),
-             qPrintable("expected prompt not shown: " + m_fake->prompter.pending()));
+    QVERIFY2(fake_->prompter.done(),
+             qPrintable("expected prompt not shown: " + fake_->prompter.pending()));
 }
 
 void TestQuitt::firstStartInEmptyFolder() {
-    m_fake->prompter.expectMessage(
+    fake_->prompter.expectMessage(
         "Bitte geben Sie oben im Menü erst Ihre eigenen Daten (Name, Anschrift etc.) ein!");
     Quitt* w = start(true);
     QCOMPARE(w->windowTitle().left(12), "Belegmax 4.1");
@@ -110,7 +110,7 @@ void TestQuitt::firstStartInEmptyFolder() {
     delete w;
     // The hint comes once only.
     start(true);
-    QCOMPARE(m_fake->prompter.log.size(), 1);
+    QCOMPARE(fake_->prompter.log.size(), 1);
 }
 
 void TestQuitt::startUpReadsFiles() {
@@ -231,17 +231,17 @@ void TestQuitt::renameCommands() {
         put(file, before);
     Quitt* w = start();
     if (reply == "<interrupted>")
-        m_fake->prompter.expectInput(command->prompt, std::nullopt, Prompter::Answer::Interrupted);
+        fake_->prompter.expectInput(command->prompt, std::nullopt, Prompter::Answer::Interrupted);
     else
-        m_fake->prompter.expectInput(command->prompt,
-                                     reply == "<cancel>" ? std::nullopt : std::optional(reply));
+        fake_->prompter.expectInput(command->prompt,
+                                    reply == "<cancel>" ? std::nullopt : std::optional(reply));
     if (!cancelMessage.isEmpty())
-        m_fake->prompter.expectMessage(cancelMessage);
+        fake_->prompter.expectMessage(cancelMessage);
     w->findChild<QAction*>(menu)->trigger();
-    QVERIFY(m_fake->prompter.log.first().endsWith("| " + shownAnswer));
-    QVERIFY(m_fake->prompter.log.first().startsWith("input: " + command->title + " |"));
+    QVERIFY(fake_->prompter.log.first().endsWith("| " + shownAnswer));
+    QVERIFY(fake_->prompter.log.first().startsWith("input: " + command->title + " |"));
     if (!cancelMessage.isEmpty())
-        QCOMPARE(m_fake->prompter.icons.last(), Prompter::Icon::Stop);
+        QCOMPARE(fake_->prompter.icons.last(), Prompter::Icon::Stop);
     QCOMPARE(bytesOf(file), stored.toLatin1() + "\r\n");
     const QHash<QString, QString> shown = {
         {"nettoändern", control<QLabel>(*w, "Label2")->text()},
@@ -254,17 +254,17 @@ void TestQuitt::renameCommands() {
 
 void TestQuitt::wholeMarksOnly() {
     Quitt* w = startShown();
-    m_fake->prompter.expectMessage("Volle Summe, keine Nachkomma-Stellen");
+    fake_->prompter.expectMessage("Volle Summe, keine Nachkomma-Stellen");
     auto* text6 = control<QLineEdit>(*w, "Text6");
     QTest::keyClicks(text6, "12,");
-    QCOMPARE(m_fake->beeper.beeps, 1);
+    QCOMPARE(fake_->beeper.beeps, 1);
     QCOMPARE(text6->selectedText(), "12,");
     QCOMPARE(QApplication::focusWidget(), text6);
     // Both marks at once: two messages.
-    m_fake->prompter.expectMessage("Volle Summe, keine Nachkomma-Stellen");
-    m_fake->prompter.expectMessage("Volle Summe, keine Nachkomma-Stellen");
+    fake_->prompter.expectMessage("Volle Summe, keine Nachkomma-Stellen");
+    fake_->prompter.expectMessage("Volle Summe, keine Nachkomma-Stellen");
     text6->setText("1.5,0");
-    QCOMPARE(m_fake->beeper.beeps, 3);
+    QCOMPARE(fake_->beeper.beeps, 3);
 }
 
 void TestQuitt::enterMovesOnAndWordsAreComputed() {
@@ -457,7 +457,7 @@ void TestQuitt::saveAndItsRefusals() {
     combo3->setEditText("Müller, Hans");
     control<QComboBox>(*w, "Combo4")->setEditText("Miete");
     w->computeAmounts();
-    m_fake->prompter.expectMessage("Quittung wurde gespeichert!");
+    fake_->prompter.expectMessage("Quittung wurde gespeichert!");
     command1->click();
     QCOMPARE(bytesOf("7.num"),
              QByteArray(" 7 \r\n100\r\n00\r\n16\r\n00\r\n116\r\n00\r\n"
@@ -469,22 +469,22 @@ void TestQuitt::saveAndItsRefusals() {
     QCOMPARE(combo3->itemText(0), "Müller, Hans");
 
     text8->setText("7");
-    m_fake->prompter.expectMessage("Eine Datei mit der Quittungs-Nr. 7existiert bereits!");
+    fake_->prompter.expectMessage("Eine Datei mit der Quittungs-Nr. 7existiert bereits!");
     command1->click();
     text8->setText("../7");
-    m_fake->prompter.expectMessage("Die Quittungs-Nummer \"../7\" kann nicht als Dateiname dienen: "
-                                   "bitte keine Schrägstriche (/ oder \\), kein "
-                                   "\"..\", keinen Punkt am Anfang und keine Steuerzeichen "
-                                   "verwenden. Die Quittung wurde nicht gespeichert.");
+    fake_->prompter.expectMessage("Die Quittungs-Nummer \"../7\" kann nicht als Dateiname dienen: "
+                                  "bitte keine Schrägstriche (/ oder \\), kein "
+                                  "\"..\", keinen Punkt am Anfang und keine Steuerzeichen "
+                                  "verwenden. Die Quittung wurde nicht gespeichert.");
     command1->click();
     text8->setText("  ");
-    m_fake->prompter.expectMessage(
+    fake_->prompter.expectMessage(
         "Bitte vergeben Sie zum Speichern eine Quittungs-Nummer. Sie wird automatisch bei "
         "einer neuen Quittung erhöht!\r\nBitte nur ganze Zahlen, keine Sonderzeichen etc.");
     command1->click();
     QVERIFY(command1->isEnabled());
     QCOMPARE(bytesOf("nummer.dat"), QByteArray("7\r\n"));
-    QVERIFY(!QFile::exists(QDir(m_tmp->path()).absoluteFilePath("../7.num")));
+    QVERIFY(!QFile::exists(QDir(tmp_->path()).absoluteFilePath("../7.num")));
 }
 
 namespace {
@@ -541,32 +541,32 @@ void TestQuitt::fullDiskIsNamedWhenPayerListCannotGrow() {
     // One page for the receipt, one for the last number; none for the list.
     QVERIFY(disk.leaveFree(2));
 
-    m_window = new Quitt(m_fake->services(), SettingsDir(folder));
-    m_window->startUp();
-    control<QLineEdit>(*m_window, "Text8")->setText("42");
-    control<QLineEdit>(*m_window, "Text6")->setText("116");
-    control<QComboBox>(*m_window, "Combo3")->setEditText("Neu, Straße 東京");
-    control<QComboBox>(*m_window, "Combo4")->setEditText("Miete");
-    m_window->computeAmounts();
-    m_fake->prompter.expectMessage(
+    window_ = new Quitt(fake_->services(), SettingsDir(folder));
+    window_->startUp();
+    control<QLineEdit>(*window_, "Text8")->setText("42");
+    control<QLineEdit>(*window_, "Text6")->setText("116");
+    control<QComboBox>(*window_, "Combo3")->setEditText("Neu, Straße 東京");
+    control<QComboBox>(*window_, "Combo4")->setEditText("Miete");
+    window_->computeAmounts();
+    fake_->prompter.expectMessage(
         "Quittung wurde gespeichert! Eine Einstellungs-Datei konnte aber nicht geschrieben "
         "werden: von.dat: Der Datenträger ist voll (kein freier Speicherplatz mehr).");
-    QTest::mouseClick(control<QPushButton>(*m_window, "Command1"), Qt::LeftButton);
-    QCOMPARE(m_fake->prompter.icons.last(), Prompter::Icon::Warning);
+    QTest::mouseClick(control<QPushButton>(*window_, "Command1"), Qt::LeftButton);
+    QCOMPARE(fake_->prompter.icons.last(), Prompter::Icon::Warning);
     QCOMPARE(FileBytes(folder + "/von.dat"), payers);
     QCOMPARE(FileBytes(folder + "/42.num").count("\r\n"), ReceiptArchive::ReceiptLines);
     QCOMPARE(FileBytes(folder + "/nummer.dat"), "42\r\n");
-    delete m_window;
+    delete window_;
 }
 
 void TestQuitt::printCancelledPrintsNothing() {
     Quitt* w = start();
-    m_fake->prompter.expectMessage("Drucker bereit?", Prompter::Answer::Cancel);
+    fake_->prompter.expectMessage("Drucker bereit?", Prompter::Answer::Cancel);
     control<QPushButton>(*w, "Command5")->click();
-    QCOMPARE(m_fake->prompter.log.first(), "message: Quittungsdruck | Drucker bereit?");
-    QCOMPARE(m_fake->prompter.icons.first(), Prompter::Icon::Question);
-    QCOMPARE(m_fake->beeper.beeps, 1);
-    QVERIFY(m_fake->printer.pages.isEmpty());
+    QCOMPARE(fake_->prompter.log.first(), "message: Quittungsdruck | Drucker bereit?");
+    QCOMPARE(fake_->prompter.icons.first(), Prompter::Icon::Question);
+    QCOMPARE(fake_->beeper.beeps, 1);
+    QVERIFY(fake_->printer.pages.isEmpty());
 }
 
 void TestQuitt::printWithoutPrinterOffersPdf() {
@@ -575,16 +575,16 @@ void TestQuitt::printWithoutPrinterOffersPdf() {
     control<QLineEdit>(*w, "Text6")->setText("116");
     w->computeAmounts();
     const QString pdf = path("beleg"); // the extension is added
-    m_fake->prompter.expectMessage("Drucker bereit?");
-    m_fake->prompter.expectSaveFile(pdf);
+    fake_->prompter.expectMessage("Drucker bereit?");
+    fake_->prompter.expectSaveFile(pdf);
     control<QPushButton>(*w, "Command7")->click();
-    QVERIFY(m_fake->prompter.log.last().endsWith(
-        " | " + QDir(m_tmp->path()).absoluteFilePath("Quittung-1.pdf")));
-    QCOMPARE(m_fake->printer.files, QStringList{pdf + ".pdf"});
+    QVERIFY(fake_->prompter.log.last().endsWith(
+        " | " + QDir(tmp_->path()).absoluteFilePath("Quittung-1.pdf")));
+    QCOMPARE(fake_->printer.files, QStringList{pdf + ".pdf"});
     QVERIFY(QFile::exists(pdf + ".pdf"));
     QVERIFY(control<QLineEdit>(*w, "text1")->text().contains("PDF"));
     QCOMPARE(control<QLabel>(*w, "Label14")->text(), "Arial");
-    const QList<DrawOp>& page = m_fake->printer.pages.first();
+    const QList<DrawOp>& page = fake_->printer.pages.first();
     int hints = 0, vatRows = 0;
     for (const DrawOp& op : page) {
         hints += op.text == "Bitte tragen Sie im Menü Ihre Daten ein!";
@@ -596,10 +596,10 @@ void TestQuitt::printWithoutPrinterOffersPdf() {
     QCOMPARE(vatRows, 2);
 
     // Choosing no file prints nothing.
-    m_fake->prompter.expectMessage("Drucker bereit?");
-    m_fake->prompter.expectSaveFile(QString());
+    fake_->prompter.expectMessage("Drucker bereit?");
+    fake_->prompter.expectSaveFile(QString());
     control<QPushButton>(*w, "Command5")->click();
-    QCOMPARE(m_fake->printer.pages.size(), 1);
+    QCOMPARE(fake_->printer.pages.size(), 1);
 }
 
 void TestQuitt::endsProgram() {

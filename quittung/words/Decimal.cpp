@@ -70,7 +70,7 @@ unsigned __int128 toInt128(const std::string& digits) {
 } // namespace
 
 Decimal::Decimal(bool negative, std::string digits, int scale)
-    : m_negative(negative), m_digits(stripLeadingZeros(std::move(digits))), m_scale(scale) {}
+    : negative_(negative), digits_(stripLeadingZeros(std::move(digits))), scale_(scale) {}
 
 Decimal Decimal::numericValue(const QString& text) {
     int i = 0;
@@ -97,46 +97,46 @@ Decimal Decimal::numericValue(const QString& text) {
 }
 
 bool Decimal::isZero() const {
-    return m_digits == "0";
+    return digits_ == "0";
 }
 
 Decimal Decimal::withScale(int scale) const {
-    std::string digits = m_digits;
-    if (scale > m_scale) {
-        digits.append(size_t(scale - m_scale), '0');
-    } else if (scale < m_scale) {
-        const size_t cut = size_t(m_scale - scale);
+    std::string digits = digits_;
+    if (scale > scale_) {
+        digits.append(size_t(scale - scale_), '0');
+    } else if (scale < scale_) {
+        const size_t cut = size_t(scale_ - scale);
         digits = digits.size() > cut ? digits.substr(0, digits.size() - cut) : "0";
     }
-    return Decimal(m_negative, digits, scale);
+    return Decimal(negative_, digits, scale);
 }
 
 Decimal Decimal::roundedToCents() const {
-    if (m_scale <= 2)
+    if (scale_ <= 2)
         return withScale(2);
     // The first cut digit decides: five or more rounds the magnitude up.
-    std::string padded = m_digits;
-    if (padded.size() < size_t(m_scale + 1))
-        padded.insert(0, size_t(m_scale + 1) - padded.size(), '0');
-    const char firstCut = padded[padded.size() - size_t(m_scale - 2)];
+    std::string padded = digits_;
+    if (padded.size() < size_t(scale_ + 1))
+        padded.insert(0, size_t(scale_ + 1) - padded.size(), '0');
+    const char firstCut = padded[padded.size() - size_t(scale_ - 2)];
     Decimal cut = withScale(2);
     if (firstCut >= '5')
-        cut.m_digits = addOne(cut.m_digits);
+        cut.digits_ = addOne(cut.digits_);
     return cut;
 }
 
 Decimal Decimal::dividedToCents(const Decimal& divisor) const {
-    const Decimal g = m_scale > MaxDividendScale ? withScale(MaxDividendScale) : *this;
+    const Decimal g = scale_ > MaxDividendScale ? withScale(MaxDividendScale) : *this;
     const Decimal f =
-        divisor.m_scale > MaxDivisorScale ? divisor.withScale(MaxDivisorScale) : divisor;
-    const uint64_t fInt = uint64_t(toInt128(f.m_digits));
+        divisor.scale_ > MaxDivisorScale ? divisor.withScale(MaxDivisorScale) : divisor;
+    const uint64_t fInt = uint64_t(toInt128(f.digits_));
     if (fInt == 0)
         return Decimal();
     // this / divisor * 100 = g * 10^(b + 2) / (f * 10^a)
-    const std::string numerator = g.m_digits + std::string(size_t(f.m_scale + 2), '0');
+    const std::string numerator = g.digits_ + std::string(size_t(f.scale_ + 2), '0');
     uint64_t remainder = 0;
     std::string q = divideBySmall(numerator, fInt, &remainder);
-    const size_t a = size_t(g.m_scale);
+    const size_t a = size_t(g.scale_);
     std::string whole = "0";
     std::string tail = q;
     if (q.size() > a) {
@@ -149,7 +149,7 @@ Decimal Decimal::dividedToCents(const Decimal& divisor) const {
     const unsigned __int128 fraction = toInt128(tail) * fInt + remainder;
     if (2 * fraction >= pow10a * fInt)
         whole = addOne(whole);
-    return Decimal(m_negative != divisor.m_negative, whole, 2);
+    return Decimal(negative_ != divisor.negative_, whole, 2);
 }
 
 Decimal Decimal::minusCents(const Decimal& other) const {
@@ -161,8 +161,8 @@ Decimal Decimal::minusCents(const Decimal& other) const {
         // a - (-b) or -a - b: magnitudes add; reuse subtraction by negation.
         std::string sum;
         int carry = 0;
-        const std::string& x = a.m_digits;
-        const std::string& y = b.m_digits;
+        const std::string& x = a.digits_;
+        const std::string& y = b.digits_;
         for (size_t i = 0; i < std::max(x.size(), y.size()) || carry; ++i) {
             int d = carry + (i < x.size() ? x[x.size() - 1 - i] - '0' : 0) +
                     (i < y.size() ? y[y.size() - 1 - i] - '0' : 0);
@@ -172,13 +172,13 @@ Decimal Decimal::minusCents(const Decimal& other) const {
         std::reverse(sum.begin(), sum.end());
         return Decimal(aNeg, sum, 2);
     }
-    if (compareMagnitude(a.m_digits, b.m_digits) >= 0)
-        return Decimal(aNeg, subtractMagnitude(a.m_digits, b.m_digits), 2);
-    return Decimal(!aNeg, subtractMagnitude(b.m_digits, a.m_digits), 2);
+    if (compareMagnitude(a.digits_, b.digits_) >= 0)
+        return Decimal(aNeg, subtractMagnitude(a.digits_, b.digits_), 2);
+    return Decimal(!aNeg, subtractMagnitude(b.digits_, a.digits_), 2);
 }
 
 QString Decimal::toFixed2(QChar separator) const {
-    std::string digits = withScale(2).m_digits;
+    std::string digits = withScale(2).digits_;
     if (digits.size() < 3)
         digits.insert(0, 3 - digits.size(), '0');
     QString text = QString::fromLatin1(digits.substr(0, digits.size() - 2)) + separator +
@@ -187,6 +187,6 @@ QString Decimal::toFixed2(QChar separator) const {
 }
 
 QString Decimal::wholePart() const {
-    const std::string whole = withScale(0).m_digits;
+    const std::string whole = withScale(0).digits_;
     return (isNegative() ? QStringLiteral("-") : QString()) + QString::fromLatin1(whole);
 }

@@ -13,9 +13,9 @@ public:
     // point); reading stops at the first character that cannot continue it.
     static Decimal numericValue(const QString& text);
 
-    bool isNegative() const { return m_negative && !isZero(); }
+    bool isNegative() const { return negative_ && !isZero(); }
     bool isZero() const;
-    int scale() const { return m_scale; }
+    int scale() const { return scale_; }
 
     // Rounded to two places, halves away from zero.
     Decimal roundedToCents() const;
@@ -35,7 +35,7 @@ private:
     Decimal(bool negative, std::string digits, int scale);
     Decimal withScale(int scale) const; // cuts or pads places, no rounding
 
-    bool m_negative = false;
-    std::string m_digits = "0"; // no leading zeros except a lone "0"
-    int m_scale = 0;
+    bool negative_ = false;
+    std::string digits_ = "0"; // no leading zeros except a lone "0"
+    int scale_ = 0;
 };

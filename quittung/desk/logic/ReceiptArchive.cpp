@@ -19,7 +19,7 @@ bool ReceiptArchive::isPlainFileName(const QString& number) {
 }
 
 QString ReceiptArchive::nextNumber() const {
-    const auto last = m_dir.readFirstLine(QStringLiteral("nummer.dat"));
+    const auto last = dir_.readFirstLine(QStringLiteral("nummer.dat"));
     if (!last)
         return QStringLiteral("1");
     return NumericText::plusOne(*last);
@@ -34,13 +34,13 @@ ReceiptArchive::SaveResult ReceiptArchive::save(const Receipt& receipt, QString*
     const QString file = fileNameFor(number);
     // The same name in another case counts too; the exact name is checked again
     // as the file is made, for another program may take it meanwhile.
-    if (m_dir.exists(file))
+    if (dir_.exists(file))
         return SaveResult::Exists;
     QStringList lines = receipt.toLines();
     // A line break inside a field would shift every later line of the file.
     for (QString& line : lines)
         line.replace(u'\r', u' ').replace(u'\n', u' ');
-    switch (m_dir.createLines(file, lines, error)) {
+    switch (dir_.createLines(file, lines, error)) {
     case SettingsDir::CreateResult::Created:
         break;
     case SettingsDir::CreateResult::Exists:
@@ -49,7 +49,7 @@ ReceiptArchive::SaveResult ReceiptArchive::save(const Receipt& receipt, QString*
         return SaveResult::WriteFailed;
     }
     QString why;
-    if (!m_dir.writeLine(QStringLiteral("nummer.dat"), number, &why)) {
+    if (!dir_.writeLine(QStringLiteral("nummer.dat"), number, &why)) {
         if (error)
             *error = QStringLiteral("nummer.dat: ") + why;
         return SaveResult::SavedButSettings;
@@ -68,14 +68,14 @@ ReceiptArchive::SaveResult ReceiptArchive::save(const Receipt& receipt, QString*
 bool ReceiptArchive::addToList(const QString& listFile, const QString& value,
                                QString* error) const {
     const QString entry = value.trimmed();
-    if (const auto lines = m_dir.readLines(listFile)) {
+    if (const auto lines = dir_.readLines(listFile)) {
         for (const QString& line : *lines)
             if (line.contains(entry, Qt::CaseInsensitive))
                 return true;
     }
     if (entry.isEmpty())
         return true;
-    return m_dir.appendLine(listFile, entry, error);
+    return dir_.appendLine(listFile, entry, error);
 }
 
 bool ReceiptArchive::fileNameLess(const QString& a, const QString& b) {
@@ -87,7 +87,7 @@ QStringList ReceiptArchive::receiptFiles() const {
     // list shows and is much cheaper for ten thousand names.
     QStringList names;
     // Pipes and devices too: a search tells of them instead of passing them silently.
-    QDirIterator it(m_dir.path(), {QStringLiteral("*.num")}, QDir::Files | QDir::System);
+    QDirIterator it(dir_.path(), {QStringLiteral("*.num")}, QDir::Files | QDir::System);
     while (it.hasNext()) {
         it.next();
         names << it.fileName();
@@ -113,7 +113,7 @@ SettingsDir::ReadResult ReceiptArchive::readReceipt(const QString& path, QString
 QList<SearchEntry> ReceiptArchive::search(const QString& term, Skipped* skipped) const {
     QList<SearchEntry> entries;
     Skipped passedOver;
-    const QDir dir(m_dir.path());
+    const QDir dir(dir_.path());
     for (const QString& fileName : receiptFiles()) {
         QStringList lines;
         const auto result = readReceipt(dir.filePath(fileName), &lines);
@@ -132,10 +132,10 @@ QList<SearchEntry> ReceiptArchive::search(const QString& term, Skipped* skipped)
 }
 
 ReceiptArchive::LoadResult ReceiptArchive::load(const QString& fileName, Receipt* receipt) const {
-    if (!m_dir.exists(fileName))
+    if (!dir_.exists(fileName))
         return LoadResult::Missing;
     QStringList lines;
-    if (readReceipt(m_dir.resolve(fileName), &lines) != SettingsDir::ReadResult::Read ||
+    if (readReceipt(dir_.resolve(fileName), &lines) != SettingsDir::ReadResult::Read ||
         lines.size() < ReceiptLines)
         return LoadResult::Damaged;
     *receipt = Receipt::fromLines(lines);
@@ -143,5 +143,5 @@ ReceiptArchive::LoadResult ReceiptArchive::load(const QString& fileName, Receipt
 }
 
 bool ReceiptArchive::remove(const QString& fileName) const {
-    return m_dir.remove(fileName);
+    return dir_.remove(fileName);
 }

@@ -32,7 +32,7 @@ public:
         int notRegular = 0; // devices, pipes, links to them
     };
 
-    explicit ReceiptArchive(SettingsDir dir) : m_dir(std::move(dir)) {}
+    explicit ReceiptArchive(SettingsDir dir) : dir_(std::move(dir)) {}
 
     static constexpr int ReceiptLines = 10;
     // Ten short lines; a file far larger is no receipt and is not read.
@@ -64,5 +64,5 @@ public:
 private:
     static SettingsDir::ReadResult readReceipt(const QString& path, QStringList* lines);
 
-    SettingsDir m_dir;
+    SettingsDir dir_;
 };

@@ -43,10 +43,10 @@ QByteArray linesToBytes(const QStringList& lines) {
 
 } // namespace
 
-SettingsDir::SettingsDir(QString path) : m_path(std::move(path)) {}
+SettingsDir::SettingsDir(QString path) : path_(std::move(path)) {}
 
 QString SettingsDir::resolve(const QString& name) const {
-    const QDir dir(m_path);
+    const QDir dir(path_);
     if (QFileInfo::exists(dir.filePath(name)))
         return dir.filePath(name);
     const QStringList entries =
@@ -182,7 +182,7 @@ bool SettingsDir::writeLines(const QString& name, const QStringList& lines, QStr
 // the name exists, so the file is complete or absent and never replaces another.
 SettingsDir::CreateResult SettingsDir::createLines(const QString& name, const QStringList& lines,
                                                    QString* error) const {
-    const QDir dir(m_path);
+    const QDir dir(path_);
     const QByteArray target = QFile::encodeName(dir.filePath(name));
     QByteArray temporary =
         QFile::encodeName(dir.filePath(QStringLiteral(".") + name + QStringLiteral(".XXXXXX")));

@@ -17,7 +17,7 @@ public:
 
     explicit SettingsDir(QString path = QStringLiteral("."));
 
-    const QString& path() const { return m_path; }
+    const QString& path() const { return path_; }
 
     // The path of the entry whose name equals `name` ignoring case, else the
     // path for `name` as given.
@@ -62,5 +62,5 @@ public:
     static bool makePrivateFolder(const QString& path);
 
 private:
-    QString m_path;
+    QString path_;
 };

@@ -16,22 +16,22 @@ namespace {
 // write to a full disk does: in the kernel, on any machine, without privileges.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
+    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit m_old{};
-    void (*m_handler)(int);
+    rlimit old_{};
+    void (*handler_)(int);
 };
 
 } // namespace
@@ -40,8 +40,8 @@ class TestArchive : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        m_tmp.emplace();
-        m_dir = SettingsDir(m_tmp->path());
+        tmp_.emplace();
+        dir_ = SettingsDir(tmp_->path());
     }
     void saveWritesFileNumberAndLists();
     void saveRefusals_data();
@@ -67,16 +67,16 @@ private:
                 purpose};
     }
     QByteArray bytesOf(const QString& name) {
-        QFile f(QDir(m_tmp->path()).filePath(name));
+        QFile f(QDir(tmp_->path()).filePath(name));
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }
-    std::optional<QTemporaryDir> m_tmp;
-    SettingsDir m_dir;
+    std::optional<QTemporaryDir> tmp_;
+    SettingsDir dir_;
 };
 
 void TestArchive::saveWritesFileNumberAndLists() {
-    ReceiptArchive archive(m_dir);
+    ReceiptArchive archive(dir_);
     QCOMPARE(archive.nextNumber(), "1");
     QCOMPARE(archive.save(receipt(" 7 ")), ReceiptArchive::SaveResult::Saved);
     QCOMPARE(bytesOf("7.num"),
@@ -105,27 +105,27 @@ void TestArchive::saveRefusals_data() {
 void TestArchive::saveRefusals() {
     QFETCH(QString, number);
     QFETCH(ReceiptArchive::SaveResult, expected);
-    ReceiptArchive archive(m_dir);
-    QVERIFY(m_dir.writeLines("5.num", receipt("5").toLines()));
-    QVERIFY(m_dir.writeLines("a1.NUM", receipt("a1").toLines()));
+    ReceiptArchive archive(dir_);
+    QVERIFY(dir_.writeLines("5.num", receipt("5").toLines()));
+    QVERIFY(dir_.writeLines("a1.NUM", receipt("a1").toLines()));
     const QByteArray before = bytesOf("5.num");
     QCOMPARE(archive.save(receipt(number, "Neu")), expected);
     QCOMPARE(bytesOf("5.num"), before);
-    QVERIFY(!m_dir.exists("nummer.dat"));
-    QVERIFY(!m_dir.exists("von.dat"));
-    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files).size(), 2);
-    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+    QVERIFY(!dir_.exists("nummer.dat"));
+    QVERIFY(!dir_.exists("von.dat"));
+    QCOMPARE(QDir(tmp_->path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(tmp_->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
 }
 
 void TestArchive::listsGrowOnlyByNewEntries() {
-    ReceiptArchive archive(m_dir);
-    QVERIFY(m_dir.writeLines("von.dat", {"Müller, Hans"}));
+    ReceiptArchive archive(dir_);
+    QVERIFY(dir_.writeLines("von.dat", {"Müller, Hans"}));
     QVERIFY(archive.addToList("von.dat", "müller"));   // part of a line, case ignored
     QVERIFY(archive.addToList("von.dat", "  "));       // empty never added
     QVERIFY(archive.addToList("von.dat", " Schulz ")); // added trimmed
-    QCOMPARE(m_dir.readLines("von.dat").value(), (QStringList{"Müller, Hans", "Schulz"}));
+    QCOMPARE(dir_.readLines("von.dat").value(), (QStringList{"Müller, Hans", "Schulz"}));
     QVERIFY(archive.addToList("fuer.dat", ""));
-    QVERIFY(!m_dir.exists("fuer.dat"));
+    QVERIFY(!dir_.exists("fuer.dat"));
 }
 
 // Three programs save receipts 1 to 150 into one folder at the same moment. Each
@@ -136,7 +136,7 @@ void TestArchive::programsSavingAtOnceNeverShareANumber() {
     std::vector<std::unique_ptr<QProcess>> savers;
     for (const QString& payer : payers) {
         savers.push_back(std::make_unique<QProcess>());
-        savers.back()->start(RECEIPT_SAVER, {m_tmp->path(), payer, QString::number(count)});
+        savers.back()->start(RECEIPT_SAVER, {tmp_->path(), payer, QString::number(count)});
         QVERIFY(savers.back()->waitForStarted());
     }
     for (auto& saver : savers)
@@ -157,11 +157,11 @@ void TestArchive::programsSavingAtOnceNeverShareANumber() {
     for (auto it = savedBy.cbegin(); it != savedBy.cend(); ++it) {
         Receipt loaded;
         const QString file = QString::number(it.key()) + ".num";
-        QCOMPARE(ReceiptArchive(m_dir).load(file, &loaded), ReceiptArchive::LoadResult::Loaded);
+        QCOMPARE(ReceiptArchive(dir_).load(file, &loaded), ReceiptArchive::LoadResult::Loaded);
         QCOMPARE(loaded.payer, QString(it.value()).replace("東京 🙂", "?? ??"));
     }
     // Nothing left under a temporary name.
-    QCOMPARE(QDir(m_tmp->path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(tmp_->path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestArchive::fullDiskLeavesEveryFileWhole_data() {
@@ -181,16 +181,16 @@ void TestArchive::fullDiskLeavesEveryFileWhole() {
     QFETCH(bool, receiptSaved);
     const QByteArray number = "41\r\n";
     const QByteArray payers = QByteArray("Alter Kunde 1234567890\r\n").repeated(4); // 96 bytes
-    QVERIFY(m_dir.writeRaw("nummer.dat", QString::fromLatin1(number)));
-    QVERIFY(m_dir.writeRaw("von.dat", QString::fromLatin1(payers)));
+    QVERIFY(dir_.writeRaw("nummer.dat", QString::fromLatin1(number)));
+    QVERIFY(dir_.writeRaw("von.dat", QString::fromLatin1(payers)));
     QString error;
     {
         FileSizeLimit full{rlim_t(limit)};
-        QCOMPARE(int(ReceiptArchive(m_dir).save(receipt("42"), &error)), result);
+        QCOMPARE(int(ReceiptArchive(dir_).save(receipt("42"), &error)), result);
     }
     QVERIFY(!error.isEmpty());
     QCOMPARE(bytesOf("von.dat"), payers);
-    QCOMPARE(QFile::exists(QDir(m_tmp->path()).filePath("42.num")), receiptSaved);
+    QCOMPARE(QFile::exists(QDir(tmp_->path()).filePath("42.num")), receiptSaved);
     if (receiptSaved) {
         QCOMPARE(bytesOf("42.num").count("\r\n"), ReceiptArchive::ReceiptLines);
         QCOMPARE(bytesOf("nummer.dat"), QByteArray("42\r\n"));
@@ -202,29 +202,29 @@ void TestArchive::fullDiskLeavesEveryFileWhole() {
     if (receiptSaved)
         expected << "42.num";
     expected.sort();
-    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QCOMPARE(QDir(tmp_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 void TestArchive::listFailureStillKeepsReceipt() {
     // A folder where the payer list should be: the receipt is saved, and the
     // caller hears that the list was not.
-    QVERIFY(QDir(m_tmp->path()).mkdir("von.dat"));
-    ReceiptArchive archive(m_dir);
+    QVERIFY(QDir(tmp_->path()).mkdir("von.dat"));
+    ReceiptArchive archive(dir_);
     QString error;
     QCOMPARE(archive.save(receipt("6", "Neu"), &error),
              ReceiptArchive::SaveResult::SavedButSettings);
     QVERIFY(error.startsWith("von.dat"));
-    QVERIFY(m_dir.exists("6.num"));
+    QVERIFY(dir_.exists("6.num"));
     QCOMPARE(archive.nextNumber(), "7");
 }
 
 void TestArchive::searchFindsEveryMatchingLine() {
-    ReceiptArchive archive(m_dir);
+    ReceiptArchive archive(dir_);
     QCOMPARE(archive.save(receipt("2")), ReceiptArchive::SaveResult::Saved);
     QCOMPARE(archive.save(receipt("10", "Schulz", "Müllabfuhr")),
              ReceiptArchive::SaveResult::Saved);
     QCOMPARE(archive.save(receipt("1", "MÜLLER, Hans")), ReceiptArchive::SaveResult::Saved);
-    QVERIFY(m_dir.writeLines("notes.txt", {"müller"}));
+    QVERIFY(dir_.writeLines("notes.txt", {"müller"}));
 
     const QList<SearchEntry> hits = archive.search("müll");
     QStringList texts;
@@ -239,7 +239,7 @@ void TestArchive::searchFindsEveryMatchingLine() {
 
     // A huge file with the ending is no receipt: not read, not listed, but counted.
     {
-        QFile huge(QDir(m_tmp->path()).filePath("99.num"));
+        QFile huge(QDir(tmp_->path()).filePath("99.num"));
         QVERIFY(huge.open(QIODevice::WriteOnly));
         const QByteArray line = "M\xFCller\r\n";
         for (qint64 written = 0; written <= ReceiptArchive::MaxReceiptBytes; written += line.size())
@@ -263,13 +263,13 @@ void TestArchive::devicesAndPipesAreNeverRead_data() {
 // Neither has an end nor a size: a search, a load or a list read would never finish.
 void TestArchive::devicesAndPipesAreNeverRead() {
     QFETCH(QString, kind);
-    const QDir dir(m_tmp->path());
+    const QDir dir(tmp_->path());
     const auto make = [&](const QString& name) {
         const QString path = dir.filePath(name);
         return kind == "fifo" ? ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0
                               : QFile::link(kind, path);
     };
-    ReceiptArchive archive(m_dir);
+    ReceiptArchive archive(dir_);
     QCOMPARE(archive.save(receipt("2", "Straße € 東京 🙂")),
              ReceiptArchive::SaveResult::Saved);
     QVERIFY(make("5.num"));
@@ -286,7 +286,7 @@ void TestArchive::devicesAndPipesAreNeverRead() {
     QCOMPARE(archive.load("5.num", &untouched), ReceiptArchive::LoadResult::Damaged);
     QCOMPARE(untouched.number, "x");
 
-    QVERIFY(!m_dir.readLines("von.dat"));
+    QVERIFY(!dir_.readLines("von.dat"));
     // A payer written into a device would be gone: the caller hears of it.
     QString error;
     QCOMPARE(archive.save(receipt("3", "Neu"), &error),
@@ -301,11 +301,11 @@ void TestArchive::aFileAddsItsReceiptLinesOnly() {
     const QByteArray lines = QByteArray("a\r\n").repeated(int(ReceiptArchive::MaxReceiptBytes / 3));
     QVERIFY(lines.size() <= ReceiptArchive::MaxReceiptBytes);
     for (int i = 0; i < 20; ++i) {
-        QFile file(QDir(m_tmp->path()).filePath(QString::number(i) + ".num"));
+        QFile file(QDir(tmp_->path()).filePath(QString::number(i) + ".num"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(lines), lines.size());
     }
-    ReceiptArchive archive(m_dir);
+    ReceiptArchive archive(dir_);
     QCOMPARE(archive.search("").size(), 20 * ReceiptArchive::ReceiptLines);
     QCOMPARE(archive.search("A").size(), 20 * ReceiptArchive::ReceiptLines);
     Receipt loaded;
@@ -314,13 +314,13 @@ void TestArchive::aFileAddsItsReceiptLinesOnly() {
 }
 
 void TestArchive::loadAndDamagedFile() {
-    ReceiptArchive archive(m_dir);
+    ReceiptArchive archive(dir_);
     QCOMPARE(archive.save(receipt("3")), ReceiptArchive::SaveResult::Saved);
     Receipt loaded;
     QCOMPARE(archive.load("3.num", &loaded), ReceiptArchive::LoadResult::Loaded);
     QCOMPARE(loaded.toLines(), receipt("3").toLines());
 
-    QVERIFY(m_dir.writeLines("4.num", {"4", "1", "2"}));
+    QVERIFY(dir_.writeLines("4.num", {"4", "1", "2"}));
     Receipt untouched = receipt("x");
     QCOMPARE(archive.load("4.num", &untouched), ReceiptArchive::LoadResult::Damaged);
     QCOMPARE(untouched.number, "x");
@@ -328,17 +328,17 @@ void TestArchive::loadAndDamagedFile() {
 }
 
 void TestArchive::deleteRemovesFile() {
-    ReceiptArchive archive(m_dir);
+    ReceiptArchive archive(dir_);
     QCOMPARE(archive.save(receipt("123456789")), ReceiptArchive::SaveResult::Saved);
     QCOMPARE(archive.save(receipt("12345678")), ReceiptArchive::SaveResult::Saved);
     const QList<SearchEntry> hits = archive.search("123456789");
     QCOMPARE(hits.size(), 1);
     // The entry names its own file, even when the number is longer than eight characters.
     QVERIFY(archive.remove(hits[0].fileName));
-    QVERIFY(!m_dir.exists("123456789.num"));
-    QVERIFY(m_dir.exists("12345678.num"));
+    QVERIFY(!dir_.exists("123456789.num"));
+    QVERIFY(dir_.exists("12345678.num"));
     QVERIFY(archive.search("123456789").isEmpty());
-    QCOMPARE(m_dir.readFirstLine("nummer.dat").value(), "12345678");
+    QCOMPARE(dir_.readFirstLine("nummer.dat").value(), "12345678");
 }
 
 QTEST_GUILESS_MAIN(TestArchive)

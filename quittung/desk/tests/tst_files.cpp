@@ -10,7 +10,7 @@
 class TestFiles : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_tmp.emplace(); }
+    void init() { tmp_.emplace(); }
     void codecRoundTrip();
     void dataFolderIsPrivate();
     void writesCp1252WithCrLf();
@@ -23,16 +23,16 @@ private slots:
 
 private:
     QByteArray bytesOf(const QString& name) {
-        QFile f(QDir(m_tmp->path()).filePath(name));
+        QFile f(QDir(tmp_->path()).filePath(name));
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }
     void put(const QString& name, const QByteArray& bytes) {
-        QFile f(QDir(m_tmp->path()).filePath(name));
+        QFile f(QDir(tmp_->path()).filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    std::optional<QTemporaryDir> m_tmp;
+    std::optional<QTemporaryDir> tmp_;
 };
 
 void TestFiles::codecRoundTrip() {
@@ -47,7 +47,7 @@ void TestFiles::codecRoundTrip() {
 }
 
 void TestFiles::writesCp1252WithCrLf() {
-    SettingsDir dir(m_tmp->path());
+    SettingsDir dir(tmp_->path());
     QVERIFY(dir.writeLines("von.dat", {"Müller, Hans", "Bär"}));
     QCOMPARE(bytesOf("von.dat"), QByteArray("M\xFCller, Hans\r\nB\xE4r\r\n"));
     QCOMPARE(dir.readLines("von.dat").value(), (QStringList{"Müller, Hans", "Bär"}));
@@ -56,18 +56,18 @@ void TestFiles::writesCp1252WithCrLf() {
 void TestFiles::namesMatchWithoutCase() {
     put("DM.dat", "EUR\r\n");
     put("Quitname.DAT", "Rechnung\r\n");
-    SettingsDir dir(m_tmp->path());
+    SettingsDir dir(tmp_->path());
     QVERIFY(dir.exists("dm.dat"));
     QCOMPARE(dir.readFirstLine("dm.dat").value(), "EUR");
     QCOMPARE(dir.readFirstLine("quitname.dat").value(), "Rechnung");
     // Writing goes to the existing spelling, never a second file.
     QVERIFY(dir.writeLine("dm.dat", "Euro"));
     QCOMPARE(bytesOf("DM.dat"), QByteArray("Euro\r\n"));
-    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(tmp_->path()).entryList(QDir::Files).size(), 2);
 }
 
 void TestFiles::missingAndEmptyFiles() {
-    SettingsDir dir(m_tmp->path());
+    SettingsDir dir(tmp_->path());
     QVERIFY(!dir.exists("nummer.dat"));
     QVERIFY(!dir.readFirstLine("nummer.dat"));
     put("nummer.dat", "");
@@ -78,15 +78,15 @@ void TestFiles::missingAndEmptyFiles() {
 }
 
 void TestFiles::folderCountsAsPresent() {
-    QVERIFY(QDir(m_tmp->path()).mkdir("erst.dat"));
-    SettingsDir dir(m_tmp->path());
+    QVERIFY(QDir(tmp_->path()).mkdir("erst.dat"));
+    SettingsDir dir(tmp_->path());
     QVERIFY(dir.exists("ERST.DAT"));
     QVERIFY(!dir.readLines("erst.dat"));
 }
 
 void TestFiles::appendStartsNewLineWhenLastLacksEnd() {
     put("fuer.dat", "Miete");
-    SettingsDir dir(m_tmp->path());
+    SettingsDir dir(tmp_->path());
     QVERIFY(dir.appendLine("fuer.dat", "Strom"));
     QVERIFY(dir.appendLine("neu.dat", "Gas"));
     QCOMPARE(bytesOf("fuer.dat"), QByteArray("Miete\r\nStrom\r\n"));
@@ -115,9 +115,9 @@ void TestFiles::nextNumber() {
 }
 
 void TestFiles::dataFolderIsPrivate() {
-    const QString fresh = QDir(m_tmp->path()).filePath("neu/daten");
+    const QString fresh = QDir(tmp_->path()).filePath("neu/daten");
     QVERIFY(SettingsDir::makePrivateFolder(fresh));
-    const QString open = QDir(m_tmp->path()).filePath("offen");
+    const QString open = QDir(tmp_->path()).filePath("offen");
     QVERIFY(QDir().mkpath(open));
     QVERIFY(QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                             QFile::ReadOther | QFile::ExeOther));

@@ -24,20 +24,20 @@ public:
     };
 
     void expectMessage(const QString& text, Answer answer = Answer::Ok) {
-        m_script.append({Kind::Message, text, answer, {}});
+        script_.append({Kind::Message, text, answer, {}});
     }
     // No reply is Cancel; Interrupted stands for a dialog nobody answered.
     void expectInput(const QString& prompt, std::optional<QString> reply,
                      Answer answer = Answer::Ok) {
         if (answer == Answer::Ok && !reply)
             answer = Answer::Cancel;
-        m_script.append({Kind::Input, prompt, answer, reply});
+        script_.append({Kind::Input, prompt, answer, reply});
     }
     void expectSaveFile(const QString& file) {
-        m_script.append({Kind::SaveFile, {}, Answer::Ok, file});
+        script_.append({Kind::SaveFile, {}, Answer::Ok, file});
     }
-    bool done() const { return m_script.isEmpty(); }
-    QString pending() const { return m_script.isEmpty() ? QString() : m_script.first().text; }
+    bool done() const { return script_.isEmpty(); }
+    QString pending() const { return script_.isEmpty() ? QString() : script_.first().text; }
 
     Answer message(const QString& text, const QString& title, Icon icon, Buttons) override {
         log << QStringLiteral("message: %1 | %2").arg(title, text);
@@ -61,15 +61,15 @@ public:
 
 private:
     Step next(Kind kind, const QString& text) {
-        if (m_script.isEmpty() || m_script.first().kind != kind ||
-            (kind != Kind::SaveFile && m_script.first().text != text)) {
+        if (script_.isEmpty() || script_.first().kind != kind ||
+            (kind != Kind::SaveFile && script_.first().text != text)) {
             QTest::qFail(qPrintable(QStringLiteral("unexpected prompt: ") + log.last()), __FILE__,
                          __LINE__);
             return {kind, text, Answer::Cancel, std::nullopt};
         }
-        return m_script.takeFirst();
+        return script_.takeFirst();
     }
-    QList<Step> m_script;
+    QList<Step> script_;
 };
 
 class FakeClock : public Clock {

@@ -71,17 +71,18 @@ Figures measure(const QString& folder, qint64 deep = 0) {
         auto* tv = w->findChild<QTreeWidget*>(QStringLiteral("tvTopics"));
         auto* list = w->findChild<mw::ItemList*>(QStringLiteral("lvSites"));
         if (deep) {
-            QTreeWidgetItem* node = w->findNode(1, mw::TopicPrefix + QString::number(deep));
+            QTreeWidgetItem* node =
+                w->findNode(mw::Part::Sites, mw::TopicPrefix + QString::number(deep));
             timer.restart();
             tv->expandItem(node);
             expansions.push_back(timer.nsecsElapsed() / 1e6);
             if (node->childCount() < 1000)
                 qFatal("the expanded folder shows %d nodes", node->childCount());
             timer.restart();
-            w->ShowFolders(1);
+            w->ShowFolders(mw::Part::Sites);
             trees.push_back(timer.nsecsElapsed() / 1e6);
         }
-        QTreeWidgetItem* big = w->findNode(1, mw::TopicPrefix + "1");
+        QTreeWidgetItem* big = w->findNode(mw::Part::Sites, mw::TopicPrefix + "1");
         timer.restart();
         tv->setCurrentItem(big);                    // runs ShowFiles for the folder
         list->currentView()->viewport()->repaint(); // what the window shows of it

@@ -8,12 +8,13 @@ namespace mw {
 
 namespace {
 
-QString entrySql(int part) {
+QString entrySql(Part part) {
     // Ties in name keep the key order.
-    return part == 1 ? QStringLiteral("SELECT \"Index\", Folder, Name, Password FROM Sites "
-                                      "ORDER BY \"Index\"")
-                     : QStringLiteral("SELECT \"Index\", Folder, Name, NULL FROM Emails "
-                                      "ORDER BY \"Index\"");
+    return part == Part::Sites
+               ? QStringLiteral("SELECT \"Index\", Folder, Name, Password FROM Sites "
+                                "ORDER BY \"Index\"")
+               : QStringLiteral("SELECT \"Index\", Folder, Name, NULL FROM Emails "
+                                "ORDER BY \"Index\"");
 }
 
 FolderSnapshot::Item itemOf(Statement& s) {
@@ -31,7 +32,7 @@ void sortGroups(QHash<qint64, std::vector<FolderSnapshot::Item>>& groups) {
 
 // Every row's folder is counted; only the wanted folders' rows are read whole, which
 // keeps a start on a large file from making tens of thousands of names.
-void readEntryRows(Connection& db, int part, const QSet<qint64>& wanted,
+void readEntryRows(Connection& db, Part part, const QSet<qint64>& wanted,
                    QHash<qint64, std::vector<FolderSnapshot::Item>>& groups,
                    QHash<qint64, int>* counts) {
     Statement s(db.handle(), entrySql(part));
@@ -47,9 +48,9 @@ void readEntryRows(Connection& db, int part, const QSet<qint64>& wanted,
 
 } // namespace
 
-FolderSnapshot FolderSnapshot::readFolders(Connection& db, int part) {
+FolderSnapshot FolderSnapshot::readFolders(Connection& db, Part part) {
     FolderSnapshot data;
-    Statement s(db.handle(), part == 1
+    Statement s(db.handle(), part == Part::Sites
                                  ? QStringLiteral("SELECT \"Index\", Parent, Name, Password FROM "
                                                   "Site_Folders ORDER BY \"Index\"")
                                  : QStringLiteral("SELECT \"Index\", Parent, Name, NULL FROM "
@@ -60,14 +61,14 @@ FolderSnapshot FolderSnapshot::readFolders(Connection& db, int part) {
     return data;
 }
 
-void FolderSnapshot::readEntries(Connection& db, int part, const QSet<qint64>& folders) {
+void FolderSnapshot::readEntries(Connection& db, Part part, const QSet<qint64>& folders) {
     entryCounts.clear();
     entriesByFolder.clear();
     readEntryRows(db, part, folders, entriesByFolder, &entryCounts);
 }
 
 QHash<qint64, std::vector<FolderSnapshot::Item>>
-FolderSnapshot::entriesOf(Connection& db, int part, const QSet<qint64>& folders) {
+FolderSnapshot::entriesOf(Connection& db, Part part, const QSet<qint64>& folders) {
     QHash<qint64, std::vector<Item>> groups;
     if (!folders.isEmpty())
         readEntryRows(db, part, folders, groups, nullptr);

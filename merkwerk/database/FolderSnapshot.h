@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Part.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -26,12 +28,12 @@ struct FolderSnapshot {
     QHash<qint64, std::vector<Item>> entriesByFolder;
     QHash<qint64, int> entryCounts; // by folder, every folder
 
-    // part 1 sites, 2 e-mail: all folders, the entries only counted
-    static FolderSnapshot readFolders(Connection& db, int part);
+    // All folders of the part, the entries only counted.
+    static FolderSnapshot readFolders(Connection& db, Part part);
     // Counts every folder's entries and reads those of the given folders.
-    void readEntries(Connection& db, int part, const QSet<qint64>& folders);
+    void readEntries(Connection& db, Part part, const QSet<qint64>& folders);
     // Only the entries of the given folders, each group in name order.
-    static QHash<qint64, std::vector<Item>> entriesOf(Connection& db, int part,
+    static QHash<qint64, std::vector<Item>> entriesOf(Connection& db, Part part,
                                                       const QSet<qint64>& folders);
 
     std::vector<Item> takeFolders(qint64 parent) {

@@ -19,13 +19,14 @@ void sortBy(std::vector<ListRecord>& rows, int column, bool descending) {
 
 } // namespace
 
-std::vector<ListRecord> ListQueries::folders(int part, qint64 parent, bool descending) {
-    Statement s(db_.handle(), part == 1 ? QStringLiteral("SELECT \"Index\", Name, Password FROM "
-                                                         "Site_Folders WHERE Parent=? "
-                                                         "ORDER BY \"Index\"")
-                                        : QStringLiteral("SELECT \"Index\", Name, NULL FROM "
-                                                         "Email_Folders WHERE Parent=? "
-                                                         "ORDER BY \"Index\""));
+std::vector<ListRecord> ListQueries::folders(Part part, qint64 parent, bool descending) {
+    Statement s(db_.handle(), part == Part::Sites
+                                  ? QStringLiteral("SELECT \"Index\", Name, Password FROM "
+                                                   "Site_Folders WHERE Parent=? "
+                                                   "ORDER BY \"Index\"")
+                                  : QStringLiteral("SELECT \"Index\", Name, NULL FROM "
+                                                   "Email_Folders WHERE Parent=? "
+                                                   "ORDER BY \"Index\""));
     s.bind(1, parent);
     std::vector<ListRecord> rows;
     while (s.step())
@@ -34,10 +35,10 @@ std::vector<ListRecord> ListQueries::folders(int part, qint64 parent, bool desce
     return rows;
 }
 
-std::vector<ListRecord> ListQueries::entries(int part, qint64 folder, int sortColumn,
+std::vector<ListRecord> ListQueries::entries(Part part, qint64 folder, int sortColumn,
                                              bool descending) {
     const int columns = entryColumnCount(part);
-    Statement s(db_.handle(), part == 1
+    Statement s(db_.handle(), part == Part::Sites
                                   ? QStringLiteral("SELECT \"Index\", Password, Name, URL, Owner "
                                                    "FROM Sites WHERE Folder=? ORDER BY \"Index\"")
                                   : QStringLiteral("SELECT \"Index\", NULL, Name, Email, Company, "
@@ -53,6 +54,16 @@ std::vector<ListRecord> ListQueries::entries(int part, qint64 folder, int sortCo
     }
     sortBy(rows, sortColumn >= 0 && sortColumn < columns ? sortColumn : 0, descending);
     return rows;
+}
+
+std::optional<qint64> ListQueries::folderOfEntry(Part part, qint64 entry) {
+    const QVariant folder = db_.scalar(
+        part == Part::Sites ? QStringLiteral("SELECT Folder FROM Sites WHERE \"Index\"=?")
+                            : QStringLiteral("SELECT Folder FROM Emails WHERE \"Index\"=?"),
+        {entry});
+    if (!folder.isValid() || folder.isNull())
+        return std::nullopt;
+    return folder.toLongLong();
 }
 
 } // namespace mw

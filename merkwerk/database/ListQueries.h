@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Part.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace mw {
@@ -16,19 +19,23 @@ struct ListRecord {
     bool isProtected = false;
 };
 
-// The contents of one folder of a part (1 sites, 2 e-mail), folder numbers bound.
+// The contents of one folder of a part, folder numbers bound.
 class ListQueries {
 public:
     explicit ListQueries(Connection& db) : db_(db) {}
 
     // The subfolders of parent, by name in the given direction.
-    std::vector<ListRecord> folders(int part, qint64 parent, bool descending);
+    std::vector<ListRecord> folders(Part part, qint64 parent, bool descending);
     // The entries of folder, ordered by column sortColumn (names' order; the birthday
     // sorts as text); a column outside the part's range orders by name. Equal texts
     // keep the order of their keys.
-    std::vector<ListRecord> entries(int part, qint64 folder, int sortColumn, bool descending);
+    std::vector<ListRecord> entries(Part part, qint64 folder, int sortColumn, bool descending);
 
-    static int entryColumnCount(int part) { return part == 1 ? 3 : 6; }
+    // The folder an entry lies in; nothing when there is no such entry or its folder
+    // is empty (NULL).
+    std::optional<qint64> folderOfEntry(Part part, qint64 entry);
+
+    static int entryColumnCount(Part part) { return part == Part::Sites ? 3 : 6; }
 
 private:
     Connection& db_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExplorerKeys.h"
+#include "database/Part.h"
 
 #include <QTreeWidgetItem>
 
@@ -61,8 +62,8 @@ inline int imageOf(const QTreeWidgetItem* node) {
 }
 
 // Kinds of rows by typ: 1 site folder, 2 site, 3 e-mail folder, 4 contact.
-inline int typOf(int part, bool folder) {
-    return part == 1 ? (folder ? 1 : 2) : (folder ? 3 : 4);
+inline int typOf(Part part, bool folder) {
+    return part == Part::Sites ? (folder ? 1 : 2) : (folder ? 3 : 4);
 }
 
 inline QString keyOf(int typ, qint64 index) {

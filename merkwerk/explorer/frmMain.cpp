@@ -5,6 +5,7 @@
 #include "IconSet.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "PartView.h"
 #include "TreeNodes.h"
 #include "core/ErrorReporter.h"
 #include "core/ProgramPaths.h"
@@ -54,9 +55,21 @@ frmMain::frmMain(ExplorerServices services, QWidget* parent)
 
 frmMain::~frmMain() {
     // Before the views go: they would delete their nodes by recursion.
-    for (QTreeWidget* tv : {tvTopics, tvGroups})
-        if (tv)
-            ClearTree(tv);
+    for (const auto& v : views_)
+        if (v)
+            ClearTree(v->tree());
+}
+
+QTreeWidget* frmMain::tree(Part part) const {
+    return view(part).tree();
+}
+
+ItemList* frmMain::list(Part part) const {
+    return view(part).list();
+}
+
+QTreeWidgetItem* frmMain::currentFolder(Part part) const {
+    return view(part).currentFolder();
 }
 
 void frmMain::buildWindow() {
@@ -76,8 +89,12 @@ void frmMain::buildWindow() {
     layout->addWidget(tsActivePart);
 
     picParts = new QStackedWidget(central);
-    for (int part : {1, 2})
-        picParts->addWidget(buildPart(part));
+    for (Part part : AllParts) {
+        auto v = std::make_unique<PartView>(part, s_.texts, this);
+        picParts->addWidget(v->container());
+        views_[size_t(part)] = std::move(v);
+        connectPart(view(part));
+    }
     layout->addWidget(picParts, 1);
     setCentralWidget(central);
 
@@ -88,135 +105,67 @@ void frmMain::buildWindow() {
         if (index < 0)
             return;
         s_.reporter.guard(QStringLiteral("frmMain.tsActivePart_Click"), [&] {
-            s_.ini.setActivePart(index + 1);
+            const Part part = AllParts.at(size_t(index));
+            s_.ini.setActivePart(partNumber(part));
             if (!started_)
                 return;
-            QTreeWidget* shown = tree(index + 1);
-            NodeClick(index + 1, shown->currentItem());
+            QTreeWidget* shown = tree(part);
+            NodeClick(part, shown->currentItem());
             shown->setFocus();
             ShowFiles();
         });
     });
 }
 
-QWidget* frmMain::buildPart(int part) {
-    const bool sites = part == 1;
-    auto* container = new QWidget(this);
-    container->setObjectName(QStringLiteral("picContainer_%1").arg(part));
-    picContainer[part] = container;
-    auto* layout = new QHBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    auto* splitter = new QSplitter(Qt::Horizontal, container);
-    splitter->setObjectName(QStringLiteral("picSplitter_%1").arg(part));
-    splitter->setChildrenCollapsible(false);
-    connect(splitter, &QSplitter::splitterMoved, this, [this, part] { onSplitterMoved(part); });
-    splitter->installEventFilter(this); // its own size changes place the handle
-    picSplitter[part] = splitter;
-    layout->addWidget(splitter);
-
-    // Left: label and tree.
-    auto* left = new QWidget(splitter);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->setSpacing(2);
-    auto* treeLabel = new QLabel(left);
-    treeLabel->setObjectName(sites ? QStringLiteral("lblTopics") : QStringLiteral("lblGroups"));
-    treeLabel->setText(s_.texts.ResString(sites ? 461 : 462));
-    treeLabel->setMargin(3);
-    auto* treeView = new QTreeWidget(left);
-    treeView->setObjectName(sites ? QStringLiteral("tvTopics") : QStringLiteral("tvGroups"));
-    treeView->setHeaderHidden(true);
-    treeView->setColumnCount(1);
-    treeView->setUniformRowHeights(true);
-    treeView->setEditTriggers(QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::SelectedClicked);
-    treeView->setContextMenuPolicy(Qt::CustomContextMenu);
+// The window's rules for the events of one part's controls.
+void frmMain::connectPart(PartView& v) {
+    QTreeWidget* treeView = v.tree();
+    ItemList* itemList = v.list();
+    PartView* pv = &v;
+    const Part part = v.part();
+    connect(v.splitter(), &QSplitter::splitterMoved, this, [this, pv] { onSplitterMoved(*pv); });
+    v.splitter()->installEventFilter(this); // its own size changes place the handle
     treeView->installEventFilter(this);
-    treeView->setMinimumWidth(30);
-    leftLayout->addWidget(treeLabel);
-    leftLayout->addWidget(treeView, 1);
 
-    // Right: go-up button, label and list.
-    auto* right = new QWidget(splitter);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(2);
-    auto* head = new QHBoxLayout;
-    auto* up = new QToolButton(right);
-    up->setObjectName(QStringLiteral("picPrevious_%1").arg(part));
-    up->setArrowType(Qt::UpArrow);
-    up->setAutoRaise(true);
-    up->setFocusPolicy(Qt::NoFocus);
-    picPrevious[part] = up;
-    auto* listLabel = new ElidedLabel(right);
-    listLabel->setObjectName(sites ? QStringLiteral("lblSites") : QStringLiteral("lbleMails"));
-    head->addWidget(up);
-    head->addWidget(listLabel, 1);
-    rightLayout->addLayout(head);
-
-    QStringList headers =
-        sites ? QStringList{QStringLiteral("Name"), QStringLiteral("URL"), s_.texts.ResString(1096)}
-              : QStringList{QStringLiteral("Name"),   QStringLiteral("eMail"),
-                            s_.texts.ResString(1093), QStringLiteral("Homepage"),
-                            s_.texts.ResString(1094), s_.texts.ResString(1095)};
-    auto* itemList =
-        new ItemList(sites ? QStringLiteral("lvSites") : QStringLiteral("lvMails"), headers, right);
-    rightLayout->addWidget(itemList, 1);
-    right->setMinimumWidth(30);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-
-    if (sites) {
-        tvTopics = treeView;
-        lvSites = itemList;
-        lblTopics = treeLabel;
-        lblSites = listLabel;
-    } else {
-        tvGroups = treeView;
-        lvMails = itemList;
-        lblGroups = treeLabel;
-        lbleMails = listLabel;
-    }
-
-    connect(up, &QToolButton::clicked, this, [this, part] { GoUp(part); });
+    connect(v.previous(), &QToolButton::clicked, this, [this, part] { GoUp(part); });
     connect(treeView, &QTreeWidget::currentItemChanged, this,
-            [this, part](QTreeWidgetItem* node) { onTreeCurrentChanged(part, node); });
-    connect(treeView, &QTreeWidget::itemCollapsed, this,
-            [this, part](QTreeWidgetItem* node) { onNodeCollapsed(part, node); });
+            [this, pv](QTreeWidgetItem* node) { onTreeCurrentChanged(*pv, node); });
+    connect(treeView, &QTreeWidget::itemCollapsed, this, [this, part](QTreeWidgetItem* node) {
+        if (started_)
+            NodeClick(part, node);
+    });
     connect(treeView, &QTreeWidget::itemDoubleClicked, this,
-            [this, part](QTreeWidgetItem* node) { onTreeActivated(part, node); });
+            [this, pv](QTreeWidgetItem* node) { onTreeActivated(*pv, node); });
     // Before the password rule, which may close the node again without a signal.
     connect(treeView, &QTreeWidget::itemExpanded, this,
-            [this, part](QTreeWidgetItem* node) { makeEntryNodes(part, node, true); });
-    if (sites)
+            [this, pv](QTreeWidgetItem* node) { makeEntryNodes(*pv, node, true); });
+    if (v.hasPasswords())
         connect(treeView, &QTreeWidget::itemExpanded, this, &frmMain::onTopicExpanded);
 
     connect(itemList, &ItemList::rowPressed, this,
             [this](int row, Qt::MouseButton) { MouseDownItem = row; });
     connect(itemList, &ItemList::rowActivated, this,
-            [this, part](int row) { onListActivated(part, row); });
+            [this, pv](int row) { onListActivated(*pv, row); });
     connect(itemList, &ItemList::backspacePressed, this, [this, part] { GoUp(part); });
     connect(itemList, &ItemList::listFocused, this, [this] { Control_Tower(); });
     connect(itemList, &ItemList::headerClicked, this,
             [this, part](int column) { onHeaderClicked(part, column); });
     connect(itemList->model(), &ItemListModel::renameRequested, this,
-            [this, part](int row, const QString& name) { onListRenamed(part, row, name); });
+            [this, pv](int row, const QString& name) { onListRenamed(*pv, row, name); });
     connect(itemList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { Control_Tower(); });
-    return container;
 }
 
 void frmMain::connectSettings() {
-    connect(&s_.ini, &CIni::activePartChanged, this, &frmMain::applyActivePart);
-    connect(&s_.ini, &CIni::viewChanged, this, [this](int view) {
-        lvSites->setViewMode(view);
-        lvMails->setViewMode(view);
+    connect(&s_.ini, &CIni::activePartChanged, this,
+            [this](int number) { applyActivePart(partFromNumber(number)); });
+    connect(&s_.ini, &CIni::viewChanged, this, [this](int mode) {
+        for (Part part : AllParts)
+            list(part)->setViewMode(mode);
     });
     connect(&s_.ini, &CIni::arrangeChanged, this, [this](bool on) {
-        lvSites->setArrange(on);
-        lvMails->setArrange(on);
+        for (Part part : AllParts)
+            list(part)->setArrange(on);
     });
     connect(&s_.ini, &CIni::sortKeyChanged, this, [this] {
         if (started_ && !batchingSort_)
@@ -237,16 +186,16 @@ void frmMain::connectSettings() {
 }
 
 void frmMain::Init() {
-    s_.reporter.guard(QStringLiteral("Init"), [&] { ShowFolders(0); });
+    s_.reporter.guard(QStringLiteral("Init"), [&] { ShowFolders(); });
     s_.reporter.guard(QStringLiteral("Init"), [&] { applyListStyles(); });
     s_.reporter.guard(QStringLiteral("Init"), [&] {
-        lvSites->setViewMode(s_.ini.View());
-        lvMails->setViewMode(s_.ini.View());
-        lvSites->setArrange(s_.ini.Arrange());
-        lvMails->setArrange(s_.ini.Arrange());
+        for (Part part : AllParts)
+            list(part)->setViewMode(s_.ini.View());
+        for (Part part : AllParts)
+            list(part)->setArrange(s_.ini.Arrange());
         applyHeaderImages();
     });
-    s_.reporter.guard(QStringLiteral("Init"), [&] { applyActivePart(s_.ini.ActivePart()); });
+    s_.reporter.guard(QStringLiteral("Init"), [&] { applyActivePart(activePart()); });
     applySplitFactor();
     started_ = true;
 }
@@ -262,39 +211,38 @@ void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
-void frmMain::applyActivePart(int part) {
-    tsActivePart->setCurrentIndex(part - 1);
-    picParts->setCurrentIndex(part - 1);
+void frmMain::applyActivePart(Part part) {
+    tsActivePart->setCurrentIndex(int(part));
+    picParts->setCurrentIndex(int(part));
     if (s_.applyCaptions)
         s_.applyCaptions(this); // some captions depend on the part
     setWindowTitle(MainTitle());
 }
 
 void frmMain::relabelTreeNodes(const QString& recycleBin, const QString& mailRoot) {
-    if (tvTopics->topLevelItemCount() > 1)
-        tvTopics->topLevelItem(1)->setText(0, recycleBin);
-    if (tvGroups->topLevelItemCount() > 1) {
-        tvGroups->topLevelItem(0)->setText(0, mailRoot);
-        tvGroups->topLevelItem(1)->setText(0, recycleBin);
+    QTreeWidget* topics = tree(Part::Sites);
+    QTreeWidget* groups = tree(Part::Mails);
+    if (topics->topLevelItemCount() > 1)
+        topics->topLevelItem(1)->setText(0, recycleBin);
+    if (groups->topLevelItemCount() > 1) {
+        groups->topLevelItem(0)->setText(0, mailRoot);
+        groups->topLevelItem(1)->setText(0, recycleBin);
     }
 }
 
 std::optional<QString> frmMain::currentFolderText(int part) {
-    const QTreeWidgetItem* node = currentFolder(part);
+    const QTreeWidgetItem* node = currentFolder(partFromNumber(part));
     if (!node)
         return std::nullopt;
     return node->text(0);
 }
 
 void frmMain::relabelFolderRows(int part, const QString& folderText) {
-    ItemListModel* model = list(part)->model();
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (IsFolderKey(model->row(r).key))
-            model->setText(r, 1, folderText);
+    view(partFromNumber(part)).relabelFolderRows(folderText);
 }
 
 void frmMain::applyListStyles() {
-    for (ItemList* l : {lvMails, lvSites}) {
+    for (ItemList* l : {list(Part::Mails), list(Part::Sites)}) {
         SetListViewStyles(s_.ini, l->iconView());
         SetListViewStyles(s_.ini, l->detailsView());
         l->listStylesApplied();
@@ -303,16 +251,18 @@ void frmMain::applyListStyles() {
 
 void frmMain::applyHeaderImages() {
     const int first = s_.ini.SortOrder() + 1;
-    lvSites->model()->setHeaderImage(0, first);
-    lvSites->model()->setHeaderImage(1, 4);
-    lvMails->model()->setHeaderImage(0, first);
-    lvMails->model()->setHeaderImage(1, 3);
+    ItemListModel* sites = list(Part::Sites)->model();
+    ItemListModel* mails = list(Part::Mails)->model();
+    sites->setHeaderImage(0, first);
+    sites->setHeaderImage(1, 4);
+    mails->setHeaderImage(0, first);
+    mails->setHeaderImage(1, 3);
     for (int c = 2; c <= 5; ++c)
-        lvMails->model()->setHeaderImage(c, 4);
+        mails->setHeaderImage(c, 4);
 }
 
-int frmMain::activePart() const {
-    return s_.ini.ActivePart() == 1 ? 1 : 2;
+Part frmMain::activePart() const {
+    return partFromNumber(s_.ini.ActivePart());
 }
 
 QString frmMain::MainTitle() const {
@@ -330,15 +280,21 @@ QString frmMain::MainTitle() const {
 
 void frmMain::Refresh() {
     QWidget* focus = focusWidget();
-    if (focus == tvTopics)
-        ShowFolders(1);
-    else if (focus == tvGroups)
-        ShowFolders(2);
-    else if (focus && (lvSites->isAncestorOf(focus) || lvMails->isAncestorOf(focus)))
-        ShowFiles();
-    else
-        s_.prompter.messageBox(QStringLiteral("Wrong control !"), s_.texts.ResString(60),
-                               MsgIcon::Critical, MsgButtons::OK);
+    for (Part part : AllParts) {
+        if (focus && focus == tree(part)) {
+            ShowFolders(part);
+            return;
+        }
+    }
+    for (Part part : AllParts) {
+        if (focus && list(part)->isAncestorOf(focus)) {
+            ShowFiles();
+            return;
+        }
+    }
+
+    s_.prompter.messageBox(QStringLiteral("Wrong control !"), s_.texts.ResString(60),
+                           MsgIcon::Critical, MsgButtons::OK);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -349,16 +305,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    for (int part : {1, 2}) {
-        if (!tree(part) || !list(part))
+    for (const auto& v : views_) {
+        if (!v)
             continue; // still being built
-        QWidget* control = nullptr;
-        if (watched == tree(part)->viewport())
-            control = tree(part);
-        else if (watched == list(part)->iconView()->viewport() ||
-                 watched == list(part)->detailsView()->viewport())
-            control = list(part);
-        if (control && dragEvent(part, control, watched, event))
+        QWidget* control = v->controlOfViewport(watched);
+        if (control && dragEvent(*v, control, watched, event))
             return true;
     }
     if (drag_.dragging && event->type() == QEvent::KeyPress &&
@@ -367,18 +318,21 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // A splitter places its handle when its size changes or its part is shown again.
-    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
-        (watched == picSplitter[1] || watched == picSplitter[2]) && !isMinimized())
-        applySplitFactor();
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && !isMinimized()) {
+        for (const auto& v : views_)
+            if (v && watched == v->splitter())
+                applySplitFactor();
+    }
     if (event->type() == QEvent::FocusIn && watched == tsActivePart && started_) {
         tree(activePart())->setFocus();
         return false;
     }
-    if (event->type() == QEvent::FocusIn && (watched == tvTopics || watched == tvGroups)) {
-        const int part = watched == tvTopics ? 1 : 2;
-        // The focus coming back from the password dialog is not a click of its own.
-        if (started_ && !askingPassword_)
-            NodeClick(part, tree(part)->currentItem());
+    if (event->type() == QEvent::FocusIn) {
+        for (const auto& v : views_) {
+            // The focus coming back from the password dialog is not a click of its own.
+            if (v && watched == v->tree() && started_ && !askingPassword_)
+                NodeClick(v->part(), v->tree()->currentItem());
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "ExplorerServices.h"
+#include "database/Part.h"
+#include "search/FindServices.h"
 #include "shell/captions/MainCaptionHooks.h"
 
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
 #include <array>
+#include <initializer_list>
 #include <memory>
 
-class QLabel;
 class QSystemTrayIcon;
-class QSplitter;
 class QTabBar;
-class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QStackedWidget;
@@ -26,15 +26,15 @@ class EntryDeletion;
 class InfoBar;
 class ItemList;
 class KeyFilter;
+class PartView;
 enum class KeyCommand;
 enum class NodeKind;
 struct ExportSelection;
-struct FolderSnapshot;
 struct OperationResult;
 
 // The explorer: per part a folder tree and an item list, one part shown at a time.
 // Controls carry their names as objectName ("tvTopics", "lvSites", ...).
-class frmMain : public QMainWindow, public MainCaptionHooks {
+class frmMain : public QMainWindow, public MainCaptionHooks, public FindExplorer {
     Q_OBJECT
 
 public:
@@ -45,12 +45,14 @@ public:
     // active part.
     void Init();
 
-    void ShowFolders(int part = 0);
+    // Reads the trees of both parts anew, or of one.
+    void ShowFolders();
+    void ShowFolders(Part part);
     void ShowFiles();
     QString MainTitle() const;
     void Control_Tower();
     void Refresh();
-    void GoUp(int part);
+    void GoUp(Part part);
 
     // Window frame (frmMain_frame.cpp)
     void HideToTray();
@@ -80,9 +82,8 @@ public:
 
 private:
     // Entry and folder dialogs (frmMain_edit.cpp)
-    void editFromTree(int part);
-    void editFromList(int part);
-    QList<qint64> selectedNumbers(int part, bool (*fits)(const QString& key, int image)) const;
+    void editFromTree(PartView& v);
+    void editFromList(PartView& v);
     void editProtected(int typ, const QList<qint64>& indexes);
     void openEntryDialog(int typ, bool addMode, const QList<qint64>& indexes = {},
                          int startTab = 1);
@@ -91,68 +92,64 @@ private:
 
     // Delete, cut, copy and paste (frmMain_operations.cpp)
     void pasteCommand(bool fromPopup);
-    void deleteFromTree(int part);
-    void deleteFromList(int part);
-    bool runDeletion(int part, const QString& procedure, EntryDeletion& deletion,
+    void deleteFromTree(PartView& v);
+    void deleteFromList(PartView& v);
+    bool runDeletion(PartView& v, const QString& procedure, EntryDeletion& deletion,
                      bool& currentGone);
-    void pasteIntoFolder(int part, const QList<qint64>& folders, const QList<qint64>& entries,
+    void pasteIntoFolder(PartView& v, const QList<qint64>& folders, const QList<qint64>& entries,
                          qint64 target, int mode);
-    bool removeNodes(int part, const OperationResult& result);
-    bool moveNodes(int part, const OperationResult& result, QTreeWidgetItem* destination);
-    void addCreatedNodes(int part, const OperationResult& result, QTreeWidgetItem* destination);
-    void afterTreeChange(int part, bool currentGone);
-    void recoverFromFailure(int part);
-    void reopenCursors(int part);
+    bool removeNodes(PartView& v, const OperationResult& result);
+    bool moveNodes(PartView& v, const OperationResult& result, QTreeWidgetItem* destination);
+    void addCreatedNodes(PartView& v, const OperationResult& result, QTreeWidgetItem* destination);
+    void recoverFromFailure(PartView& v);
+    void reopenCursors(Part part);
     qint64 folderNumber(const QTreeWidgetItem* node) const;
-    void sourcesOf(int part, QWidget* control, QList<qint64>& folders,
-                   QList<qint64>& entries) const;
 
     // Export and import (frmMain_exchange.cpp)
-    bool exportSelection(int part, ExportSelection& selection, bool& entrySelected) const;
+    bool exportSelection(const PartView& v, ExportSelection& selection, bool& entrySelected) const;
     void exportMails(const ExportSelection& selection);
     void importShortcut(const QString& path);
-    void importDatabase(int part, QWidget* focus, const QString& path, int& skipped);
+    void importDatabase(PartView& v, QWidget* focus, const QString& path, int& skipped);
     // Browser bookmarks (sites) and vCards (contacts); skipped counts what was left out.
-    void importFileOfPart(int filePart, int activePart, QWidget* focus, const QString& path,
+    void importFileOfPart(Part filePart, Part shownPart, QWidget* focus, const QString& path,
                           int& skipped);
-    QTreeWidgetItem* importTarget(int part, QWidget* focus) const;
+    QTreeWidgetItem* importTarget(const PartView& v, QWidget* focus) const;
     QString inLanguage(const char* english, const char* german) const;
 
     // Search (frmMain_find.cpp)
-    QString findPath(int part) const;
-    void deleteFoundRows(int part, const QStringList& keys);
-    bool showFolder(int part, qint64 folder);
+    QString findPath(Part part) const;
 
     // Drag and drop (frmMain_drag.cpp)
     void watchForDrags();
-    bool dragEvent(int part, QWidget* control, QObject* viewport, QEvent* event);
-    bool beginDrag(int part, Qt::KeyboardModifiers modifiers);
-    void trackDrag(int part, const QPoint& globalPos);
-    void dropAt(int part, const QPoint& globalPos);
-    void dropOnTree(int part);
-    void dropOnList(int part);
-    void offerDragMenu(int part, qint64 target);
-    void setTreeHighlight(QTreeWidgetItem* node);
-    void setListHighlight(int part, int row);
+    bool dragEvent(PartView& v, QWidget* control, QObject* viewport, QEvent* event);
+    bool beginDrag(PartView& v, Qt::KeyboardModifiers modifiers);
+    void trackDrag(PartView& v, const QPoint& globalPos);
+    void dropAt(PartView& v, const QPoint& globalPos);
+    void dropOnTree(PartView& v);
+    void dropOnList(PartView& v);
+    void offerDragMenu(PartView& v, qint64 target);
     void endDrag();
-    QWidget* dropControlAt(int part, const QPoint& globalPos) const;
 
 public:
     // The node-click rule: makes a folder current (asking for a protected one).
-    void NodeClick(int part, QTreeWidgetItem* node);
+    void NodeClick(Part part, QTreeWidgetItem* node);
 
-    QTreeWidgetItem* currentFolder(int part) const {
-        return part == 1 ? CurrentSiteFolder : CurrentMailFolder;
-    }
+    QTreeWidgetItem* currentFolder(Part part) const;
     // Makes the entry nodes of the entry's folder when they are still pending.
-    QTreeWidgetItem* findNode(int part, const QString& key);
-    int activePart() const;
+    QTreeWidgetItem* findNode(Part part, const QString& key);
+    Part activePart() const;
 
-    // The parts of the captions that need the trees and lists.
+    // The parts of the captions that need the trees and lists (parts counted from 1).
     void relabelTreeNodes(const QString& recycleBin, const QString& mailRoot) override;
     std::optional<QString> currentFolderText(int part) override;
     void relabelFolderRows(int part, const QString& folderText) override;
     QAction* toolbarButton(int index) override;
+
+    // What the search windows ask of the explorer (frmMain_find.cpp).
+    QIcon rowIcon(int image) const override;
+    void openEntry(const QString& key) override;
+    void deleteFoundRows(Part part, const QString& procedure, const QStringList& keys) override;
+    bool showFoundFolder(Part part, qint64 folder) override;
 
     // The list styles of the settings, to both item lists.
     void applyListStyles();
@@ -181,13 +178,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QTreeWidget* tree(int part) const { return part == 1 ? tvTopics : tvGroups; }
-    ItemList* list(int part) const { return part == 1 ? lvSites : lvMails; }
+    PartView& view(Part part) const { return *views_[size_t(part)]; }
+    PartView& activeView() const { return view(activePart()); }
+    QTreeWidget* tree(Part part) const;
+    ItemList* list(Part part) const;
 
     void buildWindow();
-    QWidget* buildPart(int part);
+    void connectPart(PartView& v);
     void connectSettings();
-    void applyActivePart(int part);
+    void applyActivePart(Part part);
     void applyHeaderImages();
     void applySplitFactor();
 
@@ -195,59 +194,45 @@ private:
     void buildCommands();
     void bindCommands();
     void connectCommandMarks();
-    void bindRequest(const QString& actionName, void (frmMain::*request)());
+    void bindRequest(QAction* action, void (frmMain::*request)());
     void disableUnansweredRequests();
     void onKeyCommand(KeyCommand command);
-    void triggerIfEnabled(const char* actionName);
+    void triggerIfEnabled(QAction* action);
     bool selectedIsEntry(QWidget* control) const;
-    NodeKind nodeKind(const QTreeWidgetItem* node) const;
-    NodeKind rowKind(int part, int row) const;
-    void showContextMenu(int part, QWidget* source, const QPoint& globalPos, int row);
+    void showContextMenu(PartView& v, QWidget* source, const QPoint& globalPos, int row);
     void startRename();
     void openSelected();
     void Go();
     void MailTo();
-    void openEntry(const QString& key);
-    void sortBy(int part, int key);
+    void sortBy(Part part, int key);
     void showHelp(int request, int contextId);
     void showAbout(bool modal);
-    bool launcherConnected(int part) const;
+    bool launcherConnected(Part part) const;
     QString selectedEntryKey() const;
-    void onSplitterMoved(int part);
+    void onSplitterMoved(const PartView& v);
     void buildTrayIcon();
 
     // Tree building (frmMain_tree.cpp)
-    void ShowTopics(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
-    void ShowGroups(FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
-    void showFolderTree(int part, FolderSnapshot& data, qint64 parent, QTreeWidgetItem* parentNode);
-    void ShowSites(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
-    void ShowMails(FolderSnapshot& data, qint64 folder, QTreeWidgetItem* parentNode);
-    void addEntryNodes(FolderSnapshot& data, int part, qint64 folder, QTreeWidgetItem* parentNode);
-    void makeEntryNodes(int part, QTreeWidgetItem* node, bool childFolders);
-    QTreeWidgetItem* findMadeNode(int part, const QString& key) const;
-    int rebuildTrees(int part);
-    void prepareTree(int part);
+    void showFoldersOf(std::initializer_list<Part> parts);
+    int rebuildTrees(std::initializer_list<Part> parts);
+    void prepareTree(PartView& v);
     void reportUnreachable(int count);
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, QString text, int image);
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, int typ, qint64 index, QString text,
-                             int image);
-    QTreeWidgetItem* adopt(QTreeWidgetItem* parent, QTreeWidgetItem* node, bool renamable);
-    void setCurrentFolder(int part, QTreeWidgetItem* node);
-    void selectNodeQuietly(int part, QTreeWidgetItem* node);
-    void restoreCurrentFolder(int part);
-    void onTreeCurrentChanged(int part, QTreeWidgetItem* node);
+    void makeEntryNodes(const PartView& v, QTreeWidgetItem* node, bool childFolders);
+    void setCurrentFolder(PartView& v, QTreeWidgetItem* node);
+    void selectNodeQuietly(PartView& v, QTreeWidgetItem* node);
+    void restoreCurrentFolder(PartView& v);
+    void onTreeCurrentChanged(PartView& v, QTreeWidgetItem* node);
     void onTopicExpanded(QTreeWidgetItem* node);
-    void onNodeCollapsed(int part, QTreeWidgetItem* node);
-    void onTreeRenamed(int part, QTreeWidgetItem* node, const QString& newName);
-    void onTreeActivated(int part, QTreeWidgetItem* node);
+    void onTreeRenamed(PartView& v, QTreeWidgetItem* node, const QString& newName);
+    void onTreeActivated(const PartView& v, QTreeWidgetItem* node);
     bool askFolderPassword(QTreeWidgetItem* node);
 
     // Item list (frmMain_list.cpp)
-    void fillList(int part, qint64 folder, bool descending);
-    void onListActivated(int part, int row);
-    void onListRenamed(int part, int row, const QString& newName);
-    void onHeaderClicked(int part, int column);
-    void openFolderRow(int part, const QString& key);
+    void fillList(PartView& v, qint64 folder, bool descending);
+    void onListActivated(PartView& v, int row);
+    void onListRenamed(PartView& v, int row, const QString& newName);
+    void onHeaderClicked(Part part, int column);
+    void openFolderRow(PartView& v, const QString& key);
 
     ExplorerServices s_;
     bool started_ = false;
@@ -263,30 +248,19 @@ private:
     QList<std::pair<QAction*, void (frmMain::*)()>> requests_;
     std::unique_ptr<EntryClipboard> clipboard_;
 
-    // Controls, named as everywhere else in the program.
+    // Controls, named as everywhere else in the program; each part's own in its view.
     QTabBar* tsActivePart = nullptr;
     QStackedWidget* picParts = nullptr;
-    std::array<QWidget*, 3> picContainer{};
-    std::array<QSplitter*, 3> picSplitter{};
-    std::array<QToolButton*, 3> picPrevious{};
-    QTreeWidget* tvTopics = nullptr;
-    QTreeWidget* tvGroups = nullptr;
-    ItemList* lvSites = nullptr;
-    ItemList* lvMails = nullptr;
-    QLabel* lblTopics = nullptr;
-    QLabel* lblGroups = nullptr;
-    QLabel* lblSites = nullptr;
-    QLabel* lbleMails = nullptr;
+    std::array<std::unique_ptr<PartView>, AllParts.size()> views_;
 
     // Window-level state of the tree and list events.
-    QTreeWidgetItem* CurrentSiteFolder = nullptr;
-    QTreeWidgetItem* CurrentMailFolder = nullptr;
     int MouseDownItem = -1;
     bool OpeningItem = false;
     bool ExpandHandled = false;
     QString DragSourceKey;
 
-    // One drag with the mouse, tracked here for both buttons (drags stay in the window).
+    // One drag with the mouse, tracked here for both buttons. Drags stay in the window
+    // and in one part, so there is one for both parts.
     struct DragState {
         bool pressed = false; // a press on a node or row that may become a drag
         bool dragging = false;
@@ -301,7 +275,6 @@ private:
         bool contextMenuHeld = false; // the popup waits for the release
         QPoint contextMenuPos;        // in the viewport
     } drag_;
-    QTreeWidgetItem* treeHighlight_ = nullptr;
     bool passContextMenu_ = false;
     bool swallowContextMenu_ = false;
     int dragMenuChoice_ = 0;

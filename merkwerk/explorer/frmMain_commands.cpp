@@ -3,6 +3,9 @@
 #include "IconSet.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "PartView.h"
+#include "TreeNodes.h"
+#include "commands/CommandNames.h"
 #include "commands/CommandSurface.h"
 #include "commands/InfoBar.h"
 #include "commands/KeyFilter.h"
@@ -46,20 +49,19 @@ void frmMain::buildCommands() {
     info_->watchMenus(surface_->allMenus());
     info_->watchNamedControls();
 
-    for (int part : {1, 2}) {
-        QTreeWidget* tv = tree(part);
-        connect(tv, &QWidget::customContextMenuRequested, this,
-                [this, part, tv](const QPoint& pos) {
-                    QTreeWidgetItem* node = tv->itemAt(pos);
-                    if (!node)
-                        return;
-                    tv->setCurrentItem(node); // a right click first acts as a click
-                    showContextMenu(part, tv, tv->viewport()->mapToGlobal(pos), -1);
-                });
-        connect(list(part), &ItemList::contextMenuWanted, this,
-                [this, part](const QPoint& pos, int row) {
-                    showContextMenu(part, list(part), pos, row);
-                });
+    for (const auto& view : views_) {
+        PartView* v = view.get();
+        QTreeWidget* tv = v->tree();
+        connect(tv, &QWidget::customContextMenuRequested, this, [this, v, tv](const QPoint& pos) {
+            QTreeWidgetItem* node = tv->itemAt(pos);
+            if (!node)
+                return;
+            tv->setCurrentItem(node); // a right click first acts as a click
+            showContextMenu(*v, tv, tv->viewport()->mapToGlobal(pos), -1);
+        });
+        connect(
+            v->list(), &ItemList::contextMenuWanted, this,
+            [this, v](const QPoint& pos, int row) { showContextMenu(*v, v->list(), pos, row); });
     }
     connectCommandMarks();
 }
@@ -68,104 +70,96 @@ void frmMain::buildCommands() {
 // none and stay disabled (CommandSurface::finishBinding).
 void frmMain::bindCommands() {
     CommandSurface& c = *surface_;
-    c.bind(QStringLiteral("mnuHide"), this, &frmMain::HideToTray);
-    c.bind(QStringLiteral("mnuQuit"), this, &QWidget::close);
-    c.bind(QStringLiteral("mnuTRAY_Quit"), this, &QWidget::close);
-    c.bind(QStringLiteral("mnuTRAY_Show"), this, &frmMain::ShowFromTray);
-    c.bind(QStringLiteral("mnuHelp_Info"), this, [this] { showAbout(true); });
-    c.bind(QStringLiteral("mnuTRAY_Info"), this, [this] { showAbout(false); });
+    c.bind(cmd::mnuHide, this, &frmMain::HideToTray);
+    c.bind(cmd::mnuQuit, this, &QWidget::close);
+    c.bind(cmd::mnuTRAY_Quit, this, &QWidget::close);
+    c.bind(cmd::mnuTRAY_Show, this, &frmMain::ShowFromTray);
+    c.bind(cmd::mnuHelp_Info, this, [this] { showAbout(true); });
+    c.bind(cmd::mnuTRAY_Info, this, [this] { showAbout(false); });
 
-    for (const QString& prefix : {QStringLiteral("mnuView_"), QStringLiteral("mnuLAYOUT_View_")})
-        for (int view = 0; view <= 3; ++view)
-            c.bind(prefix + QString::number(view), this, [this, view] { s_.ini.setView(view); });
-    for (const QString& prefix : {QStringLiteral("mnu"), QStringLiteral("mnuLAYOUT_")}) {
-        for (int key = 0; key < 2; ++key)
-            c.bind(prefix + QStringLiteral("SortKey_Sites_") + QString::number(key), this,
-                   [this, key] { sortBy(1, key); });
-        for (int key = 0; key < 6; ++key)
-            c.bind(prefix + QStringLiteral("SortKey_Mails_") + QString::number(key), this,
-                   [this, key] { sortBy(2, key); });
-        for (const char* arrange : {"ArrangeSitesAuto", "ArrangeMailsAuto"})
-            c.bind(prefix + QLatin1String(arrange), this,
-                   [this] { s_.ini.setArrange(!s_.ini.Arrange()); });
-    }
-    c.bind(QStringLiteral("tbButton_21"), this, [this] { s_.ini.setSortOrder(0); });
-    c.bind(QStringLiteral("tbButton_22"), this, [this] { s_.ini.setSortOrder(1); });
-    c.bind(QStringLiteral("mnuRefresh"), this, &frmMain::Refresh);
-    c.bind(QStringLiteral("mnuRename"), this, &frmMain::startRename);
-    c.bind(QStringLiteral("mnuFILE_Rename"), this, &frmMain::startRename);
+    for (const auto& names : {cmd::mnuView, cmd::mnuLAYOUT_View})
+        for (int view = 0; view < int(names.size()); ++view)
+            c.bind(names.at(size_t(view)), this, [this, view] { s_.ini.setView(view); });
+    for (const auto& names : {cmd::mnuSortKey_Sites, cmd::mnuLAYOUT_SortKey_Sites})
+        for (int key = 0; key < int(names.size()); ++key)
+            c.bind(names.at(size_t(key)), this, [this, key] { sortBy(Part::Sites, key); });
+    for (const auto& names : {cmd::mnuSortKey_Mails, cmd::mnuLAYOUT_SortKey_Mails})
+        for (int key = 0; key < int(names.size()); ++key)
+            c.bind(names.at(size_t(key)), this, [this, key] { sortBy(Part::Mails, key); });
+    for (const CommandName& arrange :
+         {cmd::mnuArrangeSitesAuto, cmd::mnuArrangeMailsAuto, cmd::mnuLAYOUT_ArrangeSitesAuto,
+          cmd::mnuLAYOUT_ArrangeMailsAuto})
+        c.bind(arrange, this, [this] { s_.ini.setArrange(!s_.ini.Arrange()); });
+    c.bind(cmd::tbButton_21, this, [this] { s_.ini.setSortOrder(0); });
+    c.bind(cmd::tbButton_22, this, [this] { s_.ini.setSortOrder(1); });
+    c.bind(cmd::mnuRefresh, this, &frmMain::Refresh);
+    c.bind(cmd::mnuRename, this, &frmMain::startRename);
+    c.bind(cmd::mnuFILE_Rename, this, &frmMain::startRename);
 
-    c.bind(QStringLiteral("mnuHelp_Contents"), this,
-           [this] { showHelp(int(HelpRequest::Contents), 0); });
-    c.bind(QStringLiteral("mnuHelp_Search"), this,
-           [this] { showHelp(int(HelpRequest::Index), 0); });
-    c.bind(QStringLiteral("mnuHelp_Help"), this,
-           [this] { showHelp(int(HelpRequest::Topic), 101); });
-    c.bind(QStringLiteral("mnuHelp_HowToUse"), this,
-           [this] { showHelp(int(HelpRequest::HelpOnHelp), 0); });
-    c.bind(QStringLiteral("mnuHELP_Homepage"), this,
-           [this] { s_.desktop.openWithSystem(frmInfo::homepage()); });
-    c.bind(QStringLiteral("mnuHELP_MailAuthor"), this, [this] {
-        s_.desktop.openWithSystem(QStringLiteral("mailto:") + frmInfo::contactAddress());
-    });
-    c.action(QStringLiteral("mnuHELP_Homepage"))->setVisible(!frmInfo::homepage().isEmpty());
-    c.action(QStringLiteral("mnuHELP_MailAuthor"))
-        ->setVisible(!frmInfo::contactAddress().isEmpty());
-    bindRequest(QStringLiteral("mnuWebBrowser"), &frmMain::webBrowsersRequested);
-    bindRequest(QStringLiteral("mnuEmailPrograms"), &frmMain::emailProgramsRequested);
-    bindRequest(QStringLiteral("mnuGotoURL"), &frmMain::gotoUrlRequested);
-    bindRequest(QStringLiteral("mnuSendMail"), &frmMain::sendMailRequested);
-    bindRequest(QStringLiteral("mnuBirthDays"), &frmMain::birthDaysRequested);
-    bindRequest(QStringLiteral("mnuOptions"), &frmMain::optionsRequested);
+    c.bind(cmd::mnuHelp_Contents, this, [this] { showHelp(int(HelpRequest::Contents), 0); });
+    c.bind(cmd::mnuHelp_Search, this, [this] { showHelp(int(HelpRequest::Index), 0); });
+    c.bind(cmd::mnuHelp_Help, this, [this] { showHelp(int(HelpRequest::Topic), 101); });
+    c.bind(cmd::mnuHelp_HowToUse, this, [this] { showHelp(int(HelpRequest::HelpOnHelp), 0); });
+    c.bind(cmd::mnuHELP_Homepage, this, [this] {
+         s_.desktop.openWithSystem(frmInfo::homepage());
+     })->setVisible(!frmInfo::homepage().isEmpty());
+    c.bind(cmd::mnuHELP_MailAuthor, this, [this] {
+         s_.desktop.openWithSystem(QStringLiteral("mailto:") + frmInfo::contactAddress());
+     })->setVisible(!frmInfo::contactAddress().isEmpty());
+    bindRequest(c.action(cmd::mnuWebBrowser), &frmMain::webBrowsersRequested);
+    bindRequest(c.action(cmd::mnuEmailPrograms), &frmMain::emailProgramsRequested);
+    bindRequest(c.action(cmd::mnuGotoURL), &frmMain::gotoUrlRequested);
+    bindRequest(c.action(cmd::mnuSendMail), &frmMain::sendMailRequested);
+    bindRequest(c.action(cmd::mnuBirthDays), &frmMain::birthDaysRequested);
+    bindRequest(c.action(cmd::mnuOptions), &frmMain::optionsRequested);
 
     // New and Properties: the part's own kinds.
-    c.bind(QStringLiteral("mnuFILENEW_Folder"), this,
-           [this] { EDIT_New(activePart() == 1 ? 1 : 3); });
-    c.bind(QStringLiteral("mnuNEW_Folder"), this, [this] { EDIT_New(activePart() == 1 ? 1 : 3); });
-    c.bind(QStringLiteral("mnuFILENEW_File"), this,
-           [this] { EDIT_New(activePart() == 1 ? 2 : 4); });
-    c.bind(QStringLiteral("mnuNEW_Site"), this, [this] { EDIT_New(2); });
-    c.bind(QStringLiteral("mnuNEW_eMail"), this, [this] { EDIT_New(4); });
-    c.bind(QStringLiteral("mnuLAYOUT_New_Topic"), this, [this] { EDIT_New(1); });
-    c.bind(QStringLiteral("mnuLAYOUT_New_Site"), this, [this] { EDIT_New(2); });
-    c.bind(QStringLiteral("mnuLAYOUT_New_Group"), this, [this] { EDIT_New(3); });
-    c.bind(QStringLiteral("mnuLAYOUT_New_eMail"), this, [this] { EDIT_New(4); });
-    for (const char* properties : {"mnuProperties", "mnuFILE_Properties", "mnuLAYOUT_Properties"})
-        c.bind(QLatin1String(properties), this, &frmMain::EDIT_Properties);
+    for (const CommandName& name : {cmd::mnuFILENEW_Folder, cmd::mnuNEW_Folder})
+        c.bind(name, this, [this] { EDIT_New(activeView().typ(true)); });
+    c.bind(cmd::mnuFILENEW_File, this, [this] { EDIT_New(activeView().typ(false)); });
+    c.bind(cmd::mnuNEW_Site, this, [this] { EDIT_New(typOf(Part::Sites, false)); });
+    c.bind(cmd::mnuNEW_eMail, this, [this] { EDIT_New(typOf(Part::Mails, false)); });
+    c.bind(cmd::mnuLAYOUT_New_Topic, this, [this] { EDIT_New(typOf(Part::Sites, true)); });
+    c.bind(cmd::mnuLAYOUT_New_Site, this, [this] { EDIT_New(typOf(Part::Sites, false)); });
+    c.bind(cmd::mnuLAYOUT_New_Group, this, [this] { EDIT_New(typOf(Part::Mails, true)); });
+    c.bind(cmd::mnuLAYOUT_New_eMail, this, [this] { EDIT_New(typOf(Part::Mails, false)); });
+    for (const CommandName& properties :
+         {cmd::mnuProperties, cmd::mnuFILE_Properties, cmd::mnuLAYOUT_Properties})
+        c.bind(properties, this, &frmMain::EDIT_Properties);
 
     // Delete, cut, copy, paste; the toolbar buttons share the Edit menu's actions.
-    c.bind(QStringLiteral("mnuEdit_1"), this, [this] { EDIT_Copy_Cut(EntryClipboard::Cut); });
-    c.bind(QStringLiteral("mnuEdit_2"), this, [this] { EDIT_Copy_Cut(EntryClipboard::Copy); });
-    c.bind(QStringLiteral("mnuEdit_3"), this, [this] { pasteCommand(false); });
-    c.bind(QStringLiteral("mnuEdit_4"), this, [this] { EDIT_Delete(true); });
-    c.bind(QStringLiteral("mnuFILE_Cut"), this, [this] { EDIT_Copy_Cut(EntryClipboard::Cut); });
-    c.bind(QStringLiteral("mnuFILE_Copy"), this, [this] { EDIT_Copy_Cut(EntryClipboard::Copy); });
-    c.bind(QStringLiteral("mnuFILE_Paste"), this, [this] { pasteCommand(true); });
-    c.bind(QStringLiteral("mnuLAYOUT_Paste"), this, [this] { pasteCommand(true); });
-    c.bind(QStringLiteral("mnuFILE_Delete"), this, [this] { EDIT_Delete(true); });
+    c.bind(cmd::mnuEdit_1, this, [this] { EDIT_Copy_Cut(EntryClipboard::Cut); });
+    c.bind(cmd::mnuEdit_2, this, [this] { EDIT_Copy_Cut(EntryClipboard::Copy); });
+    c.bind(cmd::mnuEdit_3, this, [this] { pasteCommand(false); });
+    c.bind(cmd::mnuEdit_4, this, [this] { EDIT_Delete(true); });
+    c.bind(cmd::mnuFILE_Cut, this, [this] { EDIT_Copy_Cut(EntryClipboard::Cut); });
+    c.bind(cmd::mnuFILE_Copy, this, [this] { EDIT_Copy_Cut(EntryClipboard::Copy); });
+    c.bind(cmd::mnuFILE_Paste, this, [this] { pasteCommand(true); });
+    c.bind(cmd::mnuLAYOUT_Paste, this, [this] { pasteCommand(true); });
+    c.bind(cmd::mnuFILE_Delete, this, [this] { EDIT_Delete(true); });
     // The drop reads the choice when the menu closes.
-    c.bind(QStringLiteral("mnuDragDrop_1"), this, [this] { dragMenuChoice_ = EntryPaste::Move; });
-    c.bind(QStringLiteral("mnuDragDrop_2"), this, [this] { dragMenuChoice_ = EntryPaste::Copy; });
+    c.bind(cmd::mnuDragDrop_1, this, [this] { dragMenuChoice_ = EntryPaste::Move; });
+    c.bind(cmd::mnuDragDrop_2, this, [this] { dragMenuChoice_ = EntryPaste::Copy; });
 
-    for (const char* name : {"mnuImport", "mnuFILE_Import", "mnuLAYOUT_Import"})
-        c.bind(QLatin1String(name), this, &frmMain::Import);
-    for (const char* name : {"mnuExport", "mnuFILE_Export"})
-        c.bind(QLatin1String(name), this, &frmMain::Export);
-    c.bind(QStringLiteral("mnuFind"), this, &frmMain::Find);
-    c.bind(QStringLiteral("mnuFILE_Find"), this, &frmMain::Find);
+    for (const CommandName& name : {cmd::mnuImport, cmd::mnuFILE_Import, cmd::mnuLAYOUT_Import})
+        c.bind(name, this, &frmMain::Import);
+    for (const CommandName& name : {cmd::mnuExport, cmd::mnuFILE_Export})
+        c.bind(name, this, &frmMain::Export);
+    c.bind(cmd::mnuFind, this, &frmMain::Find);
+    c.bind(cmd::mnuFILE_Find, this, &frmMain::Find);
 
-    c.bind(QStringLiteral("tbButton_11"), this, &frmMain::Go);
-    c.bind(QStringLiteral("tbButton_12"), this, &frmMain::MailTo);
-    c.bind(QStringLiteral("mnuFILE_OPEN"), this, &frmMain::openSelected);
+    c.bind(cmd::tbButton_11, this, &frmMain::Go);
+    c.bind(cmd::tbButton_12, this, &frmMain::MailTo);
+    c.bind(cmd::mnuFILE_OPEN, this, &frmMain::openSelected);
     c.finishBinding();
 }
 
-void frmMain::bindRequest(const QString& actionName, void (frmMain::*request)()) {
-    surface_->bind(actionName, this, [this, request] {
+void frmMain::bindRequest(QAction* action, void (frmMain::*request)()) {
+    surface_->bind(action, this, [this, request] {
         AlwaysOnTop(this, false, s_.ini.AlwaysOnTop()); // a dialog may open
         emit(this->*request)();
     });
-    requests_.append({surface_->action(actionName), request});
+    requests_.append({action, request});
 }
 
 void frmMain::disableUnansweredRequests() {
@@ -176,45 +170,44 @@ void frmMain::disableUnansweredRequests() {
 // Keys that stand for a menu command go through its action, so a disabled command
 // stays disabled for the key too.
 void frmMain::onKeyCommand(KeyCommand command) {
-    const int part = activePart();
+    PartView& v = activeView();
     switch (command) {
     case KeyCommand::None:
         break;
     case KeyCommand::Go:
-        triggerIfEnabled("tbButton_11");
+        triggerIfEnabled(surface_->action(cmd::tbButton_11));
         break;
     case KeyCommand::MailTo:
-        triggerIfEnabled("tbButton_12");
+        triggerIfEnabled(surface_->action(cmd::tbButton_12));
         break;
     case KeyCommand::ListOpen:
-        onListActivated(part, list(part)->currentRow());
+        onListActivated(v, v.list()->currentRow());
         break;
     case KeyCommand::Find:
-        triggerIfEnabled("mnuFind");
+        triggerIfEnabled(surface_->action(cmd::mnuFind));
         break;
     case KeyCommand::NewTopic:
     case KeyCommand::NewGroup:
-        triggerIfEnabled("mnuFILENEW_Folder");
+        triggerIfEnabled(surface_->action(cmd::mnuFILENEW_Folder));
         break;
     case KeyCommand::NewSite:
     case KeyCommand::NewMail:
-        triggerIfEnabled("mnuFILENEW_File");
+        triggerIfEnabled(surface_->action(cmd::mnuFILENEW_File));
         break;
     case KeyCommand::Delete:
-        triggerIfEnabled("mnuEdit_4");
+        triggerIfEnabled(surface_->action(cmd::mnuEdit_4));
         break;
     case KeyCommand::DeleteNoConfirm:
-        if (surface_->action(QStringLiteral("mnuEdit_4"))->isEnabled())
+        if (surface_->action(cmd::mnuEdit_4)->isEnabled())
             EDIT_Delete(false);
         break;
     case KeyCommand::GoUp:
-        GoUp(part);
+        v.goUp();
         break;
     }
 }
 
-void frmMain::triggerIfEnabled(const char* actionName) {
-    QAction* action = surface_->action(QLatin1String(actionName));
+void frmMain::triggerIfEnabled(QAction* action) {
     if (action && action->isEnabled() && surface_->isBound(action))
         action->trigger();
 }
@@ -223,8 +216,8 @@ void frmMain::connectCommandMarks() {
     surface_->setActivePart(s_.ini.ActivePart());
     surface_->setView(s_.ini.View());
     surface_->setArrange(s_.ini.Arrange());
-    surface_->setSortKey(1, s_.ini.SortKey(1));
-    surface_->setSortKey(2, s_.ini.SortKey(2));
+    for (Part part : AllParts)
+        surface_->setSortKey(partNumber(part), s_.ini.SortKey(partNumber(part)));
     surface_->setSortOrder(s_.ini.SortOrder());
     connect(&s_.ini, &CIni::activePartChanged, surface_, &CommandSurface::setActivePart);
     connect(&s_.ini, &CIni::viewChanged, surface_, &CommandSurface::setView);
@@ -241,37 +234,12 @@ QAction* frmMain::toolbarButton(int index) {
     return surface_ ? surface_->toolbarButton(index) : nullptr;
 }
 
-NodeKind frmMain::nodeKind(const QTreeWidgetItem* node) const {
-    if (!node)
-        return NodeKind::None;
-    switch (node->data(0, ImageRole).toInt()) {
-    case imgRoot:
-        return NodeKind::Root;
-    case imgRecycleBin:
-        return NodeKind::RecycleBin;
-    case imgFolder:
-    case imgFolderOpen:
-    case imgProtectedFolder:
-    case imgProtectedFolderOpen:
-        return NodeKind::Folder;
-    default:
-        return NodeKind::Entry;
-    }
-}
-
-NodeKind frmMain::rowKind(int part, int row) const {
-    const QString key = list(part)->rowKey(row);
-    if (key.isEmpty())
-        return NodeKind::None;
-    return IsFolderKey(key) ? NodeKind::Folder : NodeKind::Entry;
-}
-
 bool frmMain::selectedIsEntry(QWidget* control) const {
-    for (int part : {1, 2}) {
-        if (control == tree(part))
-            return nodeKind(tree(part)->currentItem()) == NodeKind::Entry;
-        if (control == list(part))
-            return rowKind(part, list(part)->currentRow()) == NodeKind::Entry;
+    for (const auto& v : views_) {
+        if (control == v->tree())
+            return PartView::nodeKind(v->tree()->currentItem()) == NodeKind::Entry;
+        if (control == v->list())
+            return v->rowKind(v->list()->currentRow()) == NodeKind::Entry;
     }
     return false;
 }
@@ -280,88 +248,87 @@ void frmMain::Control_Tower() {
     if (!surface_)
         return;
     s_.reporter.guard(QStringLiteral("frmMain.Control_Tower"), [&] {
-        const int part = activePart();
+        const PartView& v = activeView();
         TowerInput in;
-        QWidget* focus = focusWidget();
+        QWidget* control = v.controlWith(focusWidget());
         if (!started_)
             in.focus = TowerFocus::NoActiveControl;
-        else if (focus && focus == tree(part))
+        else if (control == v.tree())
             in.focus = TowerFocus::Tree;
-        else if (focus && list(part)->isAncestorOf(focus))
+        else if (control == v.list())
             in.focus = TowerFocus::List;
         else
             in.focus = TowerFocus::Elsewhere;
-        in.treeNode = nodeKind(tree(part)->currentItem());
-        in.listRows = list(part)->rowCount();
-        in.listRow = rowKind(part, list(part)->currentRow());
-        const NodeKind current = nodeKind(currentFolder(part));
+        in.treeNode = PartView::nodeKind(v.tree()->currentItem());
+        in.listRows = v.list()->rowCount();
+        in.listRow = v.rowKind(v.list()->currentRow());
+        const NodeKind current = PartView::nodeKind(v.currentFolder());
         in.currentFolder = current == NodeKind::None ? NodeKind::Root : current;
-        in.clipboardFilled = clipboard_->hasEntries(part);
+        in.clipboardFilled = clipboard_->hasEntries(partNumber(v.part()));
         surface_->apply(ControlTower::compute(in));
         disableUnansweredRequests();
         // Opening entries needs a launcher listening.
-        for (int p : {1, 2}) {
-            QAction* go = surface_->action(p == 1 ? QStringLiteral("tbButton_11")
-                                                  : QStringLiteral("tbButton_12"));
-            if (!launcherConnected(p))
-                go->setEnabled(false);
-        }
+        if (!launcherConnected(Part::Sites))
+            surface_->action(cmd::tbButton_11)->setEnabled(false);
+        if (!launcherConnected(Part::Mails))
+            surface_->action(cmd::tbButton_12)->setEnabled(false);
     });
     emit commandStateChanged();
 }
 
-bool frmMain::launcherConnected(int part) const {
-    return part == 1 ? isSignalConnected(QMetaMethod::fromSignal(&frmMain::goRequested))
-                     : isSignalConnected(QMetaMethod::fromSignal(&frmMain::mailToRequested));
+bool frmMain::launcherConnected(Part part) const {
+    return part == Part::Sites
+               ? isSignalConnected(QMetaMethod::fromSignal(&frmMain::goRequested))
+               : isSignalConnected(QMetaMethod::fromSignal(&frmMain::mailToRequested));
 }
 
-void frmMain::showContextMenu(int part, QWidget* source, const QPoint& globalPos, int row) {
-    if (source == tree(part)) {
-        surface_->popupFileMenu(globalPos, nodeKind(tree(part)->currentItem()));
+void frmMain::showContextMenu(PartView& v, QWidget* source, const QPoint& globalPos, int row) {
+    if (source == v.tree()) {
+        surface_->popupFileMenu(globalPos, PartView::nodeKind(v.tree()->currentItem()));
     } else if (row >= 0) {
-        surface_->popupFileMenu(globalPos, rowKind(part, row));
+        surface_->popupFileMenu(globalPos, v.rowKind(row));
     } else {
-        const NodeKind current = nodeKind(currentFolder(part));
+        const NodeKind current = PartView::nodeKind(v.currentFolder());
         surface_->popupLayoutMenu(globalPos, current == NodeKind::None ? NodeKind::Root : current);
     }
 }
 
 void frmMain::startRename() {
     QWidget* focus = focusWidget();
-    for (int part : {1, 2}) {
-        if (focus == tree(part) && tree(part)->currentItem())
-            tree(part)->editItem(tree(part)->currentItem(), 0);
-        else if (focus && list(part)->isAncestorOf(focus))
-            list(part)->startRename();
+    for (const auto& v : views_) {
+        QWidget* control = v->controlWith(focus);
+        if (control == v->tree() && v->tree()->currentItem())
+            v->tree()->editItem(v->tree()->currentItem(), 0);
+        else if (control == v->list())
+            v->list()->startRename();
     }
 }
 
 QString frmMain::selectedEntryKey() const {
-    const int part = activePart();
-    QWidget* focus = focusWidget();
-    if (focus == tree(part)) {
-        const QTreeWidgetItem* node = tree(part)->currentItem();
-        return node && nodeKind(node) == NodeKind::Entry ? node->data(0, KeyRole).toString()
-                                                         : QString();
+    const PartView& v = activeView();
+    if (focusWidget() == v.tree()) {
+        const QTreeWidgetItem* node = v.tree()->currentItem();
+        return node && PartView::nodeKind(node) == NodeKind::Entry
+                   ? node->data(0, KeyRole).toString()
+                   : QString();
     }
-    const QString key = list(part)->rowKey(list(part)->currentRow());
+    const QString key = v.list()->rowKey(v.list()->currentRow());
     return IsEntryKey(key) ? key : QString();
 }
 
 // The default item of the file popup: a site opens, a contact gets mail, a folder
 // opens in the tree (expanded) or through the list's double-click rule.
 void frmMain::openSelected() {
-    const int part = activePart();
-    QWidget* focus = focusWidget();
-    if (focus == tree(part)) {
-        QTreeWidgetItem* node = tree(part)->currentItem();
-        if (nodeKind(node) == NodeKind::Entry)
-            onTreeActivated(part, node);
+    PartView& v = activeView();
+    if (focusWidget() == v.tree()) {
+        QTreeWidgetItem* node = v.tree()->currentItem();
+        if (PartView::nodeKind(node) == NodeKind::Entry)
+            onTreeActivated(v, node);
         else if (node)
             node->setExpanded(true);
-    } else if (list(part)->currentRow() >= 0) {
-        MouseDownItem = list(part)->currentRow();
-        onListActivated(part, list(part)->currentRow());
+    } else if (v.list()->currentRow() >= 0) {
+        MouseDownItem = v.list()->currentRow();
+        onListActivated(v, v.list()->currentRow());
     }
 }
 
@@ -373,17 +340,10 @@ void frmMain::MailTo() {
     openEntry(selectedEntryKey());
 }
 
-void frmMain::openEntry(const QString& key) {
-    if (key.startsWith(SitePrefix))
-        emit goRequested(key);
-    else if (key.startsWith(EmailPrefix))
-        emit mailToRequested(key);
-}
-
 // Choosing the key already in use changes nothing.
-void frmMain::sortBy(int part, int key) {
-    if (s_.ini.SortKey(part) != key)
-        s_.ini.setSortKey(part, key);
+void frmMain::sortBy(Part part, int key) {
+    if (s_.ini.SortKey(partNumber(part)) != key)
+        s_.ini.setSortKey(partNumber(part), key);
 }
 
 void frmMain::showHelp(int request, int contextId) {

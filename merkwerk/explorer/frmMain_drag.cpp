@@ -3,7 +3,9 @@
 // mouse events of the views, since a drag never leaves the window.
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "PartView.h"
 #include "TreeNodes.h"
+#include "commands/CommandNames.h"
 #include "commands/CommandSurface.h"
 #include "core/ErrorReporter.h"
 #include "frmMain.h"
@@ -19,31 +21,13 @@
 
 namespace mw {
 
-namespace {
-
-QBrush dropBrush(const QWidget* view) {
-    QColor color = view->palette().color(QPalette::Highlight);
-    color.setAlpha(96);
-    return color;
-}
-
-} // namespace
-
 void frmMain::watchForDrags() {
-    for (int part : {1, 2}) {
-        tree(part)->viewport()->installEventFilter(this);
-        for (QAbstractItemView* view :
-             {static_cast<QAbstractItemView*>(list(part)->iconView()),
-              static_cast<QAbstractItemView*>(list(part)->detailsView())}) {
-            view->setDragEnabled(false); // the drags are ours
-            view->installEventFilter(this);
-            view->viewport()->installEventFilter(this);
-        }
-    }
+    for (const auto& v : views_)
+        v->watchForDrags(this);
 }
 
 // The events of the views' viewports that make a drag; true when one was used up.
-bool frmMain::dragEvent(int part, QWidget* control, QObject* viewport, QEvent* event) {
+bool frmMain::dragEvent(PartView& v, QWidget* control, QObject* viewport, QEvent* event) {
     switch (event->type()) {
     case QEvent::ContextMenu: {
         if (passContextMenu_ ||
@@ -69,9 +53,8 @@ bool frmMain::dragEvent(int part, QWidget* control, QObject* viewport, QEvent* e
             (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton))
             return false;
         const QPoint pos = mouse->position().toPoint();
-        const bool onItem = control == tree(part)
-                                ? tree(part)->itemAt(pos) != nullptr
-                                : list(part)->currentView()->indexAt(pos).isValid();
+        const bool onItem = control == v.tree() ? v.tree()->itemAt(pos) != nullptr
+                                                : v.list()->currentView()->indexAt(pos).isValid();
         if (!onItem)
             return false; // empty space: the rubber band of the list stays
         drag_.pressed = true;
@@ -95,12 +78,12 @@ bool frmMain::dragEvent(int part, QWidget* control, QObject* viewport, QEvent* e
             if (drag_.refused ||
                 (global - drag_.pressPos).manhattanLength() < QApplication::startDragDistance())
                 return true;
-            if (!beginDrag(part, mouse->modifiers())) {
+            if (!beginDrag(v, mouse->modifiers())) {
                 drag_.refused = true;
                 return true;
             }
         }
-        trackDrag(part, global);
+        trackDrag(v, global);
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -109,7 +92,7 @@ bool frmMain::dragEvent(int part, QWidget* control, QObject* viewport, QEvent* e
             return false;
         if (drag_.dragging) {
             swallowContextMenu_ = drag_.button == Qt::RightButton;
-            dropAt(part, mouse->globalPosition().toPoint());
+            dropAt(v, mouse->globalPosition().toPoint());
             endDrag();
             return true;
         }
@@ -132,20 +115,20 @@ bool frmMain::dragEvent(int part, QWidget* control, QObject* viewport, QEvent* e
 }
 
 // Root and recycle bin cannot be dragged, nor a row while a double-click opens it.
-bool frmMain::beginDrag(int part, Qt::KeyboardModifiers modifiers) {
+bool frmMain::beginDrag(PartView& v, Qt::KeyboardModifiers modifiers) {
     if (OpeningItem)
         return false;
-    if (drag_.source == tree(part)) {
-        const QTreeWidgetItem* node = tree(part)->currentItem();
-        const NodeKind kind = nodeKind(node);
+    if (drag_.source == v.tree()) {
+        const QTreeWidgetItem* node = v.tree()->currentItem();
+        const NodeKind kind = PartView::nodeKind(node);
         if (kind != NodeKind::Folder && kind != NodeKind::Entry)
             return false;
         DragSourceKey = keyOf(node);
     } else {
-        const QList<int> rows = list(part)->selectedRows();
+        const QList<int> rows = v.list()->selectedRows();
         if (rows.isEmpty())
             return false;
-        DragSourceKey = rows.size() == 1 ? list(part)->rowKey(rows.first()) : QString();
+        DragSourceKey = rows.size() == 1 ? v.list()->rowKey(rows.first()) : QString();
     }
     drag_.dragging = true;
     // Ctrl alone, at the press or when the drag starts, offers copying first.
@@ -156,103 +139,92 @@ bool frmMain::beginDrag(int part, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
-QWidget* frmMain::dropControlAt(int part, const QPoint& globalPos) const {
-    QWidget* treeArea = tree(part)->viewport();
-    QWidget* listArea = list(part)->currentView()->viewport();
-    if (treeArea->isVisible() && treeArea->rect().contains(treeArea->mapFromGlobal(globalPos)))
-        return tree(part);
-    if (listArea->isVisible() && listArea->rect().contains(listArea->mapFromGlobal(globalPos)))
-        return list(part);
-    return nullptr;
-}
-
 // The target under the pointer is highlighted; leaving a control clears its highlight.
-void frmMain::trackDrag(int part, const QPoint& globalPos) {
-    QWidget* over = dropControlAt(part, globalPos);
-    if (over == tree(part)) {
-        QTreeWidget* tv = tree(part);
+void frmMain::trackDrag(PartView& v, const QPoint& globalPos) {
+    QWidget* over = v.dropControlAt(globalPos);
+    if (over == v.tree()) {
+        QTreeWidget* tv = v.tree();
         QTreeWidgetItem* node = tv->itemAt(tv->viewport()->mapFromGlobal(globalPos));
-        const NodeKind kind = nodeKind(node);
+        const NodeKind kind = PartView::nodeKind(node);
         const bool target =
             kind == NodeKind::Folder || kind == NodeKind::Root || kind == NodeKind::RecycleBin;
-        setTreeHighlight(target ? node : nullptr);
-        setListHighlight(part, -1);
-    } else if (over == list(part)) {
-        QAbstractItemView* view = list(part)->currentView();
+        v.setTreeHighlight(target ? node : nullptr);
+        v.setListHighlight(-1);
+    } else if (over == v.list()) {
+        QAbstractItemView* view = v.list()->currentView();
         const QModelIndex index = view->indexAt(view->viewport()->mapFromGlobal(globalPos));
         if (!index.isValid())
-            setListHighlight(part, -1);
-        else if (IsFolderKey(list(part)->rowKey(index.row())))
-            setListHighlight(part, index.row());
+            v.setListHighlight(-1);
+        else if (IsFolderKey(v.list()->rowKey(index.row())))
+            v.setListHighlight(index.row());
         // over an entry the last folder stays the target
-        setTreeHighlight(nullptr);
+        v.setTreeHighlight(nullptr);
     } else {
-        setTreeHighlight(nullptr);
-        setListHighlight(part, -1);
+        v.setTreeHighlight(nullptr);
+        v.setListHighlight(-1);
     }
-    const bool droppable = over == list(part) || (over == tree(part) && treeHighlight_);
+    const bool droppable = over == v.list() || (over == v.tree() && v.treeHighlight());
     QApplication::changeOverrideCursor(!droppable       ? Qt::ForbiddenCursor
                                        : drag_.copyHint ? Qt::DragCopyCursor
                                                         : Qt::DragMoveCursor);
 }
 
-void frmMain::dropAt(int part, const QPoint& globalPos) {
-    trackDrag(part, globalPos);
+void frmMain::dropAt(PartView& v, const QPoint& globalPos) {
+    trackDrag(v, globalPos);
     if (drag_.cursorSet) {
         QApplication::restoreOverrideCursor();
         drag_.cursorSet = false;
     }
     drag_.dropPos = globalPos;
-    QWidget* over = dropControlAt(part, globalPos);
-    if (over == tree(part))
-        dropOnTree(part);
-    else if (over == list(part))
-        dropOnList(part);
+    QWidget* over = v.dropControlAt(globalPos);
+    if (over == v.tree())
+        dropOnTree(v);
+    else if (over == v.list())
+        dropOnList(v);
 }
 
-void frmMain::dropOnTree(int part) {
-    const QTreeWidgetItem* target = treeHighlight_;
+void frmMain::dropOnTree(PartView& v) {
+    const QTreeWidgetItem* target = v.treeHighlight();
     if (!target || keyOf(target) == DragSourceKey)
         return; // nowhere, or onto itself
     const qint64 number = folderNumber(target);
     if (drag_.button == Qt::RightButton) {
-        offerDragMenu(part, number);
+        offerDragMenu(v, number);
         return;
     }
     QList<qint64> folders;
     QList<qint64> entries;
-    sourcesOf(part, drag_.source, folders, entries);
-    s_.reporter.guard(part == 1 ? QStringLiteral("frmMain.tvTopics_DragDrop")
-                                : QStringLiteral("frmMain.tvGroups_DragDrop"),
+    v.sourcesOf(drag_.source, folders, entries);
+    s_.reporter.guard(QStringLiteral("frmMain.%1_DragDrop").arg(v.tree()->objectName()),
                       [&] { EDIT_Paste(folders, entries, number, 1); });
 }
 
 // Without a folder row under the pointer the list's own folder is the target.
-void frmMain::dropOnList(int part) {
-    const int row = list(part)->model()->dropHighlight();
-    const QString targetKey = row >= 0 ? list(part)->rowKey(row) : keyOf(currentFolder(part));
-    const qint64 number = row >= 0 ? KeyNumber(targetKey) : folderNumber(currentFolder(part));
+void frmMain::dropOnList(PartView& v) {
+    const int row = v.list()->model()->dropHighlight();
+    const QString targetKey = row >= 0 ? v.list()->rowKey(row) : keyOf(v.currentFolder());
+    const qint64 number = row >= 0 ? KeyNumber(targetKey) : folderNumber(v.currentFolder());
     if (drag_.button == Qt::RightButton) {
-        offerDragMenu(part, number);
+        offerDragMenu(v, number);
         return;
     }
     if (targetKey == DragSourceKey)
         return;
     QList<qint64> folders;
     QList<qint64> entries;
-    sourcesOf(part, drag_.source, folders, entries);
+    v.sourcesOf(drag_.source, folders, entries);
     EDIT_Paste(folders, entries, number, 1);
 }
 
 // Move here, copy here or cancel. Copying into the recycle bin means nothing: there
 // moving (deleting) is the only choice.
-void frmMain::offerDragMenu(int part, qint64 target) {
+void frmMain::offerDragMenu(PartView& v, qint64 target) {
     QList<qint64> folders;
     QList<qint64> entries;
-    sourcesOf(part, drag_.source, folders, entries);
-    QMenu* menu = surface_->menu(QStringLiteral("pMnu_DragDrop"));
-    QAction* move = surface_->action(QStringLiteral("mnuDragDrop_1"));
-    QAction* copy = surface_->action(QStringLiteral("mnuDragDrop_2"));
+    v.sourcesOf(drag_.source, folders, entries);
+    QMenu* menu = surface_->menu(cmd::pMnu_DragDrop);
+    QAction* move = surface_->action(cmd::mnuDragDrop_1);
+    QAction* copy = surface_->action(cmd::mnuDragDrop_2);
     const bool toRecycleBin = target == RecycleTarget;
     copy->setEnabled(!toRecycleBin);
     QAction* preferred = !toRecycleBin && drag_.copyHint ? copy : move;
@@ -266,30 +238,13 @@ void frmMain::offerDragMenu(int part, qint64 target) {
         EDIT_Paste(folders, entries, target, mode);
 }
 
-void frmMain::setTreeHighlight(QTreeWidgetItem* node) {
-    if (node == treeHighlight_)
-        return;
-    if (treeHighlight_) {
-        treeHighlight_->setData(0, DropHighlightRole, QVariant());
-        treeHighlight_->setData(0, Qt::BackgroundRole, QVariant());
-    }
-    treeHighlight_ = node;
-    if (node) {
-        node->setData(0, DropHighlightRole, true);
-        node->setBackground(0, dropBrush(node->treeWidget()));
-    }
-}
-
-void frmMain::setListHighlight(int part, int row) {
-    list(part)->model()->setDropHighlight(row, dropBrush(list(part)));
-}
-
 void frmMain::endDrag() {
     if (drag_.cursorSet)
         QApplication::restoreOverrideCursor();
-    setTreeHighlight(nullptr);
-    for (int part : {1, 2})
-        setListHighlight(part, -1);
+    for (const auto& v : views_) {
+        v->setTreeHighlight(nullptr);
+        v->setListHighlight(-1);
+    }
     drag_ = {};
 }
 

@@ -3,6 +3,7 @@
 #include "IconSet.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "PartView.h"
 #include "TreeNodes.h"
 #include "core/ErrorReporter.h"
 #include "database/EntryQueries.h"
@@ -30,8 +31,8 @@ constexpr int kTextFolder = 1073;
 constexpr int kTextContentsOf = 24;
 
 // typ: 1 site folder, 2 site, 3 e-mail folder, 4 contact.
-int partOf(int typ) {
-    return typ <= 2 ? 1 : 2;
+Part partOf(int typ) {
+    return typ <= 2 ? Part::Sites : Part::Mails;
 }
 bool isFolderTyp(int typ) {
     return typ == 1 || typ == 3;
@@ -128,77 +129,60 @@ void frmMain::EDIT_New(int typ) {
 
 void frmMain::EDIT_Properties() {
     s_.reporter.guard(QStringLiteral("EDIT_Properties"), [&] {
-        const int part = activePart();
-        QWidget* focus = focusWidget();
-        if (!focus)
-            return;
-        if (focus == tree(part))
-            editFromTree(part);
-        else if (list(part)->isAncestorOf(focus))
-            editFromList(part);
+        PartView& v = activeView();
+        QWidget* control = v.controlWith(focusWidget());
+        if (control == v.tree())
+            editFromTree(v);
+        else if (control == v.list())
+            editFromList(v);
     });
 }
 
-void frmMain::editFromTree(int part) {
-    const QTreeWidgetItem* node = tree(part)->currentItem();
+void frmMain::editFromTree(PartView& v) {
+    const QTreeWidgetItem* node = v.tree()->currentItem();
     if (!node)
         return;
     const QString key = node->data(0, KeyRole).toString();
     const qint64 number = KeyNumber(key);
-    if (part == 1) {
-        if (key.startsWith(SitePrefix))
-            editProtected(2, {number});
-        else if (IsFolderKey(key))
-            openEntryDialog(1, false, {number}); // asked for when it was selected
-    } else {
-        if (node->data(0, ImageRole).toInt() == imgContact)
-            openEntryDialog(4, false, {number});
-        else if (IsFolderKey(key))
-            openEntryDialog(3, false, {number});
+    if (v.isEntryNode(node)) {
+        if (v.hasPasswords())
+            editProtected(v.typ(false), {number});
+        else
+            openEntryDialog(v.typ(false), false, {number});
+    } else if (IsFolderKey(key)) {
+        openEntryDialog(v.typ(true), false, {number}); // asked for when it was selected
     }
 }
 
-void frmMain::editFromList(int part) {
-    ItemList* l = list(part);
+void frmMain::editFromList(PartView& v) {
+    ItemList* l = v.list();
     const int focused = l->currentRow(); // -1 also for an empty list
     if (focused < 0) {
-        const QTreeWidgetItem* current = currentFolder(part);
+        const QTreeWidgetItem* current = v.currentFolder();
         const QString key = current ? current->data(0, KeyRole).toString() : QString();
         if (IsFolderKey(key))
-            openEntryDialog(part == 1 ? 1 : 3, false, {KeyNumber(key)});
+            openEntryDialog(v.typ(true), false, {KeyNumber(key)});
         return;
     }
     const Row& row = l->model()->row(focused);
-    if (part == 1) {
-        if (row.key.startsWith(SitePrefix))
-            editProtected(2, selectedNumbers(part, [](const QString& key, int) {
-                              return key.startsWith(SitePrefix);
-                          }));
+    if (!v.hasPasswords()) {
+        if (row.image == imgContact)
+            openEntryDialog(v.typ(false), false, v.selectedNumbers([](const QString&, int image) {
+                return image == imgContact;
+            }));
         else
-            editProtected(1, selectedNumbers(part, [](const QString&, int image) {
-                              return image == imgFolder || image == imgProtectedFolder;
-                          }));
-    } else if (row.image == imgContact) {
-        openEntryDialog(4, false, selectedNumbers(part, [](const QString&, int image) {
-                            return image == imgContact;
-                        }));
+            openEntryDialog(v.typ(true), false, v.selectedNumbers([](const QString&, int image) {
+                return image == imgFolder;
+            }));
+    } else if (row.key.startsWith(SitePrefix)) {
+        editProtected(v.typ(false), v.selectedNumbers([](const QString& key, int) {
+            return key.startsWith(SitePrefix);
+        }));
     } else {
-        openEntryDialog(3, false, selectedNumbers(part, [](const QString&, int image) {
-                            return image == imgFolder;
-                        }));
+        editProtected(v.typ(true), v.selectedNumbers([](const QString&, int image) {
+            return image == imgFolder || image == imgProtectedFolder;
+        }));
     }
-}
-
-QList<qint64> frmMain::selectedNumbers(int part,
-                                       bool (*fits)(const QString& key, int image)) const {
-    QList<qint64> numbers;
-    const ItemList* l = list(part);
-    for (int r : l->selectedRows()) {
-        const Row& row = l->model()->row(r);
-        if (fits(row.key, row.image))
-            numbers << KeyNumber(row.key);
-    }
-    return numbers;
 }
 
 // Protected sites and site folders open on the first row, in name order, whose password
@@ -216,11 +200,10 @@ void frmMain::editProtected(int typ, const QList<qint64>& indexes) {
 }
 
 void frmMain::openEntryDialog(int typ, bool addMode, const QList<qint64>& indexes, int startTab) {
-    const int part = partOf(typ);
     qint64 parentFolder = 0;
     if (addMode) {
         // The recycle bin's key would read as the root: nothing is created there.
-        const QTreeWidgetItem* current = currentFolder(part);
+        const QTreeWidgetItem* current = currentFolder(partOf(typ));
         const QString key = current ? current->data(0, KeyRole).toString() : QString();
         if (key != RootKey && !IsFolderKey(key))
             return;
@@ -249,7 +232,7 @@ void frmMain::openEntryDialog(int typ, bool addMode, const QList<qint64>& indexe
 // A stored row shows at once in the tree and the list; nothing is built anew.
 void frmMain::showStoredEntry(int typ, qint64 index, bool isProtected, const QStringList& texts,
                               bool added) {
-    const int part = partOf(typ);
+    PartView& v = view(partOf(typ));
     const bool folder = isFolderTyp(typ);
     const QString key = keyOf(typ, index);
     const int image = imageOf(typ, isProtected);
@@ -257,18 +240,18 @@ void frmMain::showStoredEntry(int typ, qint64 index, bool isProtected, const QSt
     Row row{key, image, texts};
     if (folder)
         row.texts << s_.texts.ResString(kTextFolder);
-    ItemList* l = list(part);
+    ItemList* l = v.list();
 
     if (added) {
         // A folder whose entry nodes are pending reads the new entry when it shows it.
-        QTreeWidgetItem* parentNode = currentFolder(part);
+        QTreeWidgetItem* parentNode = v.currentFolder();
         if (parentNode && (folder || !TreeNode::entriesPending(parentNode)))
             parentNode->insertChild(childPosition(parentNode, folder, name),
-                                    addNode(nullptr, key, name, image));
-        if (part == activePart()) { // the other part's list is filled when it is shown
+                                    PartView::addNode(nullptr, key, name, image));
+        if (v.part() == activePart()) { // the other part's list is filled when it is shown
             std::vector<Row> rows = rowsOf(l->model());
-            const int at =
-                rowPosition(rows, row, folder, s_.ini.SortKey(part), s_.ini.SortOrder() == 1);
+            const int at = rowPosition(rows, row, folder, s_.ini.SortKey(partNumber(v.part())),
+                                       s_.ini.SortOrder() == 1);
             rows.insert(rows.begin() + at, std::move(row));
             replaceRows(l, std::move(rows));
         }
@@ -282,13 +265,12 @@ void frmMain::showStoredEntry(int typ, qint64 index, bool isProtected, const QSt
             for (int c = 0; c < row.texts.size(); ++c)
                 l->model()->setText(r, c, row.texts.at(c));
         }
-        if (QTreeWidgetItem* node = findNode(part, key)) {
+        if (QTreeWidgetItem* node = findNode(v.part(), key)) {
             node->setText(0, name);
             node->setData(0, ImageRole, image);
             node->setIcon(0, IconSet::instance().treeIcon(image));
-            if (node == currentFolder(part)) {
-                (part == 1 ? lblSites : lbleMails)
-                    ->setText(s_.texts.ResString(kTextContentsOf, name));
+            if (node == v.currentFolder()) {
+                v.listLabel()->setText(s_.texts.ResString(kTextContentsOf, name));
                 setWindowTitle(MainTitle());
             }
         }

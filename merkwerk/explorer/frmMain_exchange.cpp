@@ -1,6 +1,7 @@
 // Export and import: what the explorer selects, and the tree following what came in.
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "PartView.h"
 #include "TreeNodes.h"
 #include "core/ErrorReporter.h"
 #include "database/ListQueries.h"
@@ -40,13 +41,14 @@ constexpr int kFileAccessError = 75;
 // ---- export ---------------------------------------------------------------------------
 
 void frmMain::Export() {
-    const int part = activePart();
+    const PartView& v = activeView();
+    const bool sites = v.part() == Part::Sites;
     s_.reporter.guard(QStringLiteral("frmMain.Export"), [&] {
         ExportSelection selection;
         bool entrySelected = false;
-        if (!exportSelection(part, selection, entrySelected)) {
+        if (!exportSelection(v, selection, entrySelected)) {
             s_.prompter.messageBox(
-                part == 1 ? QStringLiteral("Wrong control!") : QStringLiteral("Wrong Control !"),
+                sites ? QStringLiteral("Wrong control!") : QStringLiteral("Wrong Control !"),
                 s_.texts.ResString(kTextError), MsgIcon::Critical, MsgButtons::OK);
             return;
         }
@@ -57,7 +59,7 @@ void frmMain::Export() {
             return;
         }
         AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
-        if (part == 1) {
+        if (sites) {
             // A bookmark file holds folders only.
             frmExport_Sites window(s_, selection, !entrySelected, this);
             window.exec();
@@ -71,16 +73,18 @@ void frmMain::Export() {
 // What the focus and selection name: a tree's entry node, a folder node's content (the
 // sites part) or the folder itself (e-mail), or the list's picked rows. False when the
 // focus is on neither the tree nor the list.
-bool frmMain::exportSelection(int part, ExportSelection& selection, bool& entrySelected) const {
-    QWidget* focus = focusWidget();
+bool frmMain::exportSelection(const PartView& v, ExportSelection& selection,
+                              bool& entrySelected) const {
+    const Part part = v.part();
+    QWidget* control = v.controlWith(focusWidget());
     entrySelected = false;
-    if (focus && focus == tree(part)) {
-        const QTreeWidgetItem* node = tree(part)->currentItem();
-        const NodeKind kind = nodeKind(node);
+    if (control == v.tree()) {
+        const QTreeWidgetItem* node = v.tree()->currentItem();
+        const NodeKind kind = PartView::nodeKind(node);
         if (kind == NodeKind::Entry) {
             selection.entries << KeyNumber(keyOf(node));
             entrySelected = true;
-        } else if (kind == NodeKind::Folder && part == 2) {
+        } else if (kind == NodeKind::Folder && part == Part::Mails) {
             selection.folders << KeyNumber(keyOf(node));
         } else if (kind == NodeKind::Folder || kind == NodeKind::Root) {
             // A site folder gives its content; the e-mail root the whole part.
@@ -93,8 +97,8 @@ bool frmMain::exportSelection(int part, ExportSelection& selection, bool& entryS
         }
         return true;
     }
-    if (focus && list(part)->isAncestorOf(focus)) {
-        ItemList* l = list(part);
+    if (control == v.list()) {
+        ItemList* l = v.list();
         for (int row : l->selectedRows()) {
             const QString key = l->rowKey(row);
             (IsFolderKey(key) ? selection.folders : selection.entries) << KeyNumber(key);
@@ -123,7 +127,7 @@ void frmMain::exportMails(const ExportSelection& selection) {
         WaitCursor wait;
         s_.reporter.guard(QStringLiteral("frmMain.Export_Mail_DB"), [&] {
             try {
-                EntryExport exporter(s_.db.connection(), 2, s_.password);
+                EntryExport exporter(s_.db.connection(), partNumber(Part::Mails), s_.password);
                 if (vcard)
                     exporter.writeVCards(selection, path);
                 else
@@ -143,7 +147,7 @@ void frmMain::exportMails(const ExportSelection& selection) {
 // ---- import ---------------------------------------------------------------------------
 
 void frmMain::Import() {
-    const int part = activePart();
+    const Part part = activePart();
     QWidget* focus = focusWidget(); // the target is what the user looked at, not the dialog
     AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
     FileDialogRequest request;
@@ -162,11 +166,11 @@ void frmMain::Import() {
             if (path.endsWith(QLatin1String(".URL")))
                 importShortcut(path);
             else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-                importFileOfPart(1, part, focus, path, skipped);
+                importFileOfPart(Part::Sites, part, focus, path, skipped);
             else if (suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard"))
-                importFileOfPart(2, part, focus, path, skipped);
+                importFileOfPart(Part::Mails, part, focus, path, skipped);
             else
-                importDatabase(part, focus, path, skipped);
+                importDatabase(view(part), focus, path, skipped);
         });
     }
     if (!files.isEmpty())
@@ -189,42 +193,44 @@ QString frmMain::inLanguage(const char* english, const char* german) const {
 
 // Into the part the file belongs to: where the user looked when that part is shown, else
 // that part's current folder (the recycle bin stands for the root).
-void frmMain::importFileOfPart(int filePart, int activePart, QWidget* focus, const QString& path,
+void frmMain::importFileOfPart(Part filePart, Part shownPart, QWidget* focus, const QString& path,
                                int& skipped) {
-    QTreeWidgetItem* node = filePart == activePart ? importTarget(filePart, focus) : nullptr;
+    PartView& v = view(filePart);
+    QTreeWidgetItem* node = filePart == shownPart ? importTarget(v, focus) : nullptr;
     if (!node)
-        node = currentFolder(filePart);
-    if (!node || nodeKind(node) == NodeKind::RecycleBin)
-        node = tree(filePart)->topLevelItem(0);
+        node = v.currentFolder();
+    if (!node || PartView::nodeKind(node) == NodeKind::RecycleBin)
+        node = v.root();
     OperationResult result;
     EntryImport::Outcome outcome = EntryImport::Outcome::Imported;
     {
         WaitCursor wait;
         EntryImport importer(s_.db.connection());
-        outcome = filePart == 1
+        outcome = filePart == Part::Sites
                       ? importer.importBookmarks(path, folderNumber(node), result, skipped)
                       : importer.importVCards(path, folderNumber(node), result, skipped);
     }
     if (outcome != EntryImport::Outcome::Imported) {
         s_.prompter.messageBox(
-            (filePart == 1 ? inLanguage("%1 holds no bookmarks that could be read.",
-                                        "%1 enthält keine lesbaren Lesezeichen.")
-                           : inLanguage("%1 holds no contacts that could be read.",
-                                        "%1 enthält keine lesbaren Kontakte."))
+            (filePart == Part::Sites ? inLanguage("%1 holds no bookmarks that could be read.",
+                                                  "%1 enthält keine lesbaren Lesezeichen.")
+                                     : inLanguage("%1 holds no contacts that could be read.",
+                                                  "%1 enthält keine lesbaren Kontakte."))
                 .arg(path),
             s_.texts.ResString(kTextCannotImport), MsgIcon::Critical, MsgButtons::OK);
         return;
     }
-    addCreatedNodes(filePart, result, node);
+    addCreatedNodes(v, result, node);
     reopenCursors(filePart);
 }
 
 // A shortcut always goes to the site tree's current folder; the recycle bin holds
 // nothing, so there it goes to the root.
 void frmMain::importShortcut(const QString& path) {
-    QTreeWidgetItem* node = currentFolder(1);
-    if (!node || nodeKind(node) == NodeKind::RecycleBin)
-        node = tree(1)->topLevelItem(0);
+    PartView& v = view(Part::Sites);
+    QTreeWidgetItem* node = v.currentFolder();
+    if (!node || PartView::nodeKind(node) == NodeKind::RecycleBin)
+        node = v.root();
     OperationResult result;
     EntryImport::Outcome outcome = EntryImport::Outcome::Imported;
     {
@@ -236,15 +242,15 @@ void frmMain::importShortcut(const QString& path) {
                                s_.texts.ResString(kTextError), MsgIcon::Critical, MsgButtons::OK);
         return;
     }
-    addCreatedNodes(1, result, node);
-    reopenCursors(1);
+    addCreatedNodes(v, result, node);
+    reopenCursors(Part::Sites);
 }
 
-void frmMain::importDatabase(int part, QWidget* focus, const QString& path, int& skipped) {
-    QTreeWidgetItem* node = importTarget(part, focus);
+void frmMain::importDatabase(PartView& v, QWidget* focus, const QString& path, int& skipped) {
+    QTreeWidgetItem* node = importTarget(v, focus);
     if (!node) {
-        s_.prompter.messageBox(part == 1 ? QStringLiteral("Ungültiges Control !")
-                                         : QStringLiteral("Wrong Control !"),
+        s_.prompter.messageBox(v.part() == Part::Sites ? QStringLiteral("Ungültiges Control !")
+                                                       : QStringLiteral("Wrong Control !"),
                                s_.texts.ResString(kTextError), MsgIcon::Critical, MsgButtons::OK);
         return;
     }
@@ -252,9 +258,9 @@ void frmMain::importDatabase(int part, QWidget* focus, const QString& path, int&
     EntryImport::Outcome outcome = EntryImport::Outcome::Imported;
     {
         WaitCursor wait;
-        outcome =
-            EntryImport(s_.db.connection())
-                .importDatabase(path, part, folderNumber(node), s_.db.password(), result, skipped);
+        outcome = EntryImport(s_.db.connection())
+                      .importDatabase(path, partNumber(v.part()), folderNumber(node),
+                                      s_.db.password(), result, skipped);
     }
     if (outcome != EntryImport::Outcome::Imported) {
         s_.prompter.messageBox(s_.texts.ResString(kTextNotADatabase),
@@ -262,28 +268,29 @@ void frmMain::importDatabase(int part, QWidget* focus, const QString& path, int&
                                MsgButtons::OK);
         return;
     }
-    addCreatedNodes(part, result, node);
-    reopenCursors(part);
+    addCreatedNodes(v, result, node);
+    reopenCursors(v.part());
 }
 
 // The folder node a database is imported into, by the focus: the tree's folder (a
 // selected entry stands for its folder), the list's picked folder row, else the
 // current folder. The recycle bin stands for the root. Null for any other focus.
-QTreeWidgetItem* frmMain::importTarget(int part, QWidget* focus) const {
+QTreeWidgetItem* frmMain::importTarget(const PartView& v, QWidget* focus) const {
     QTreeWidgetItem* node = nullptr;
-    if (focus && focus == tree(part)) {
-        node = tree(part)->currentItem();
-        if (nodeKind(node) == NodeKind::Entry)
+    QWidget* control = v.controlWith(focus);
+    if (control == v.tree()) {
+        node = v.tree()->currentItem();
+        if (PartView::nodeKind(node) == NodeKind::Entry)
             node = node->parent();
-    } else if (focus && list(part)->isAncestorOf(focus)) {
-        ItemList* l = list(part);
+    } else if (control == v.list()) {
+        ItemList* l = v.list();
         const QString key = l->rowKey(l->currentRow());
-        node = IsFolderKey(key) ? findMadeNode(part, key) : currentFolder(part);
+        node = IsFolderKey(key) ? v.findMadeNode(key) : v.currentFolder();
     } else {
         return nullptr;
     }
-    if (!node || nodeKind(node) == NodeKind::RecycleBin)
-        node = tree(part)->topLevelItem(0);
+    if (!node || PartView::nodeKind(node) == NodeKind::RecycleBin)
+        node = v.root();
     return node;
 }
 

@@ -1,5 +1,7 @@
 // The window frame: splitter position, hiding to the notification area.
 #include "ExplorerKeys.h"
+#include "PartView.h"
+#include "commands/CommandNames.h"
 #include "commands/CommandSurface.h"
 #include "commands/InfoBar.h"
 #include "core/ProgramPaths.h"
@@ -18,31 +20,16 @@
 
 namespace mw {
 
-namespace {
-// Neither side of a splitter gets narrower than this.
-constexpr int kMinimumPane = 30;
-} // namespace
-
 void frmMain::applySplitFactor() {
-    for (int part : {1, 2}) {
-        QSplitter* splitter = picSplitter[part];
-        const int total = splitter->width() - splitter->handleWidth();
-        if (total <= 2 * kMinimumPane)
-            continue;
-        // The factor is the handle's place in the whole width, as it is stored.
-        const int left = std::clamp(qRound(splitter->width() * s_.ini.SplitFactor()), kMinimumPane,
-                                    total - kMinimumPane);
-        const QSignalBlocker block(splitter);
-        splitter->setSizes({left, total - left});
-    }
+    for (const auto& v : views_)
+        v->applySplitFactor(s_.ini.SplitFactor());
 }
 
-void frmMain::onSplitterMoved(int part) {
-    QSplitter* splitter = picSplitter[part];
-    const int width = splitter->width();
-    if (width <= 0)
+void frmMain::onSplitterMoved(const PartView& v) {
+    double factor = 0;
+    if (!v.splitFactor(factor))
         return;
-    s_.ini.setSplitFactor(double(splitter->sizes().value(0)) / width);
+    s_.ini.setSplitFactor(factor);
     applySplitFactor(); // one position for both parts
 }
 
@@ -52,7 +39,7 @@ void frmMain::buildTrayIcon() {
     trayIcon_ = new QSystemTrayIcon(ProgramIcon(), this);
     trayIcon_->setObjectName(QStringLiteral("picTrayIcon"));
     trayIcon_->setToolTip(QStringLiteral("Merkwerk ") + VersionText());
-    QMenu* menu = surface_->menu(QStringLiteral("pmnu_TrayIcon"));
+    QMenu* menu = surface_->menu(cmd::pmnu_TrayIcon);
     trayIcon_->setContextMenu(menu);
     connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {

@@ -2,6 +2,8 @@
 #include "ExplorerKeys.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "PartView.h"
+#include "TreeNodes.h"
 #include "core/ErrorReporter.h"
 #include "database/FieldAccess.h"
 #include "database/ListQueries.h"
@@ -35,10 +37,10 @@ std::vector<Row> folderThenEntries(std::vector<Row> folders, std::vector<Row> en
 
 void frmMain::ShowFiles() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int part = activePart();
+    PartView& v = activeView();
     s_.reporter.guard(QStringLiteral("frmMain.ShowFiles"), [&] {
-        ItemList* l = list(part);
-        QTreeWidgetItem* current = currentFolder(part);
+        ItemList* l = v.list();
+        QTreeWidgetItem* current = v.currentFolder();
         const bool descending = s_.ini.SortOrder() == 1;
         // One reset of the views; a failed read leaves the list empty.
         bool filled = false;
@@ -48,7 +50,7 @@ void frmMain::ShowFiles() {
         });
         if (current && current->data(0, KeyRole).toString() != RecycleKey && s_.db.isOpen()) {
             const qint64 folder = KeyNumber(current->data(0, KeyRole).toString());
-            fillList(part, folder, descending);
+            fillList(v, folder, descending);
         } else {
             l->model()->clear();
         }
@@ -56,34 +58,35 @@ void frmMain::ShowFiles() {
         if (l->rowCount() > 0)
             l->selectOnly(0);
         if (current)
-            (part == 1 ? lblSites : lbleMails)->setText(s_.texts.ResString(24, current->text(0)));
+            v.listLabel()->setText(s_.texts.ResString(24, current->text(0)));
     });
     Control_Tower();
     setWindowTitle(MainTitle());
     QApplication::restoreOverrideCursor();
 }
 
-void frmMain::fillList(int part, qint64 folder, bool descending) {
+void frmMain::fillList(PartView& v, qint64 folder, bool descending) {
     ListQueries queries(s_.db.connection());
+    const Part part = v.part();
     const QString folderText = s_.texts.ResString(1073);
     std::vector<Row> folders;
     for (ListRecord& r : queries.folders(part, folder, descending)) {
         r.texts << folderText;
-        folders.push_back({(part == 1 ? TopicPrefix : GroupPrefix) + QString::number(r.index),
-                           r.isProtected ? imgProtectedFolder : imgFolder, std::move(r.texts)});
-    }
-    std::vector<Row> entries;
-    for (ListRecord& r : queries.entries(part, folder, s_.ini.SortKey(part), descending)) {
-        const int image = part == 2 ? imgContact : r.isProtected ? imgProtectedSite : imgSite;
-        entries.push_back({(part == 1 ? SitePrefix : EmailPrefix) + QString::number(r.index), image,
+        folders.push_back({v.nodeKey(true, r.index), r.isProtected ? imgProtectedFolder : imgFolder,
                            std::move(r.texts)});
     }
-    list(part)->model()->setRows(
+    std::vector<Row> entries;
+    for (ListRecord& r :
+         queries.entries(part, folder, s_.ini.SortKey(partNumber(part)), descending)) {
+        const int typ = v.typ(false);
+        entries.push_back({keyOf(typ, r.index), imageOf(typ, r.isProtected), std::move(r.texts)});
+    }
+    v.list()->model()->setRows(
         folderThenEntries(std::move(folders), std::move(entries), descending));
 }
 
-void frmMain::onListActivated(int part, int row) {
-    ItemList* l = list(part);
+void frmMain::onListActivated(PartView& v, int row) {
+    ItemList* l = v.list();
     if (l->rowCount() == 0)
         return;
     // Enter takes the selected row as the pressed one.
@@ -99,13 +102,13 @@ void frmMain::onListActivated(int part, int row) {
     } else if (key.startsWith(EmailPrefix)) {
         emit mailToRequested(key);
     } else if (IsFolderKey(key)) {
-        openFolderRow(part, key);
+        openFolderRow(v, key);
     }
     OpeningItem = false;
 }
 
-void frmMain::openFolderRow(int part, const QString& key) {
-    QTreeWidgetItem* current = currentFolder(part);
+void frmMain::openFolderRow(PartView& v, const QString& key) {
+    QTreeWidgetItem* current = v.currentFolder();
     if (!current)
         return;
     QTreeWidgetItem* node = nullptr;
@@ -114,46 +117,44 @@ void frmMain::openFolderRow(int part, const QString& key) {
             node = current->child(i);
     if (!node)
         return;
-    QTreeWidget* tv = tree(part);
+    QTreeWidget* tv = v.tree();
     tv->setFocus();
     tv->setCurrentItem(node); // runs the node-click rule, which may ask for the password
-    if (currentFolder(part) == node) {
-        if (part == 1)
+    if (v.currentFolder() == node) {
+        if (v.hasPasswords())
             ExpandHandled = true;
         node->setExpanded(true);
         ExpandHandled = false;
     }
-    list(part)->focusList();
+    v.list()->focusList();
 }
 
-void frmMain::onListRenamed(int part, int row, const QString& newName) {
-    ItemList* l = list(part);
+void frmMain::onListRenamed(PartView& v, int row, const QString& newName) {
+    ItemList* l = v.list();
     const QString key = l->rowKey(row);
     if (newName.isEmpty() || key.isEmpty())
         return; // the old text stays
     const bool folder = IsFolderKey(key);
-    const int table =
-        part == 1 ? (folder ? tblSiteFolders : tblSites) : (folder ? tblEmailFolders : tblEmails);
-    s_.reporter.guard(
-        QStringLiteral("frmMain.lv%1_AfterLabelEdit").arg(part == 1 ? "Sites" : "Mails"), [&] {
-            Recordset& rs = s_.db.cursor(table);
-            if (!rs.findFirst(QStringLiteral("Index"), KeyNumber(key)))
-                return;
-            rs.edit();
-            rs.setValue(QStringLiteral("Name"), newName);
-            rs.update();
-            l->model()->setName(row, newName);
-            if (QTreeWidgetItem* current = currentFolder(part)) {
-                for (int i = 0; i < current->childCount(); ++i)
-                    if (current->child(i)->data(0, KeyRole).toString() == key)
-                        current->child(i)->setText(0, newName);
-            }
-        });
+    const int table = v.table(folder);
+    s_.reporter.guard(QStringLiteral("frmMain.%1_AfterLabelEdit").arg(l->objectName()), [&] {
+        Recordset& rs = s_.db.cursor(table);
+        if (!rs.findFirst(QStringLiteral("Index"), KeyNumber(key)))
+            return;
+        rs.edit();
+        rs.setValue(QStringLiteral("Name"), newName);
+        rs.update();
+        l->model()->setName(row, newName);
+        if (QTreeWidgetItem* current = v.currentFolder()) {
+            for (int i = 0; i < current->childCount(); ++i)
+                if (current->child(i)->data(0, KeyRole).toString() == key)
+                    current->child(i)->setText(0, newName);
+        }
+    });
 }
 
-void frmMain::onHeaderClicked(int part, int column) {
+void frmMain::onHeaderClicked(Part part, int column) {
     batchingSort_ = true;
-    s_.ini.setSortKey(part, column);
+    s_.ini.setSortKey(partNumber(part), column);
     s_.ini.setSortOrder(s_.ini.SortOrder() == 0 ? 1 : 0);
     batchingSort_ = false;
     ShowFiles();

@@ -2,7 +2,9 @@
 // changes the database in one transaction per command; the tree then follows what
 // it reports, or is read again when the command failed.
 #include "ItemList.h"
+#include "PartView.h"
 #include "TreeNodes.h"
+#include "commands/CommandNames.h"
 #include "commands/CommandSurface.h"
 #include "core/ErrorReporter.h"
 #include "database/ProgramDatabase.h"
@@ -27,30 +29,6 @@ constexpr int kTextConfirmDelete = 8;
 constexpr int kTextErrorMoving = 10;
 constexpr int kTextWrongControl = 60;
 
-QString nodeKey(int part, bool folder, qint64 index) {
-    return keyOf(typOf(part, folder), index);
-}
-
-// Every node of a tree by key, for many lookups at once.
-QHash<QString, QTreeWidgetItem*> nodesByKey(QTreeWidget* tv) {
-    QHash<QString, QTreeWidgetItem*> nodes;
-    std::vector<QTreeWidgetItem*> pending;
-    for (int i = 0; i < tv->topLevelItemCount(); ++i)
-        pending.push_back(tv->topLevelItem(i));
-    while (!pending.empty()) {
-        QTreeWidgetItem* node = pending.back();
-        pending.pop_back();
-        nodes.insert(keyOf(node), node);
-        for (int i = 0; i < node->childCount(); ++i)
-            pending.push_back(node->child(i));
-    }
-    return nodes;
-}
-
-QTreeWidgetItem* rootNode(QTreeWidget* tv) {
-    return tv->topLevelItem(0);
-}
-
 } // namespace
 
 qint64 frmMain::folderNumber(const QTreeWidgetItem* node) const {
@@ -62,52 +40,30 @@ qint64 frmMain::folderNumber(const QTreeWidgetItem* node) const {
     return KeyNumber(key);
 }
 
-// What a command takes from the tree (its selected node) or the list (its selected
-// rows, in list order).
-void frmMain::sourcesOf(int part, QWidget* control, QList<qint64>& folders,
-                        QList<qint64>& entries) const {
-    auto take = [&](const QString& key) {
-        if (IsFolderKey(key))
-            folders << KeyNumber(key);
-        else if (IsEntryKey(key))
-            entries << KeyNumber(key);
-    };
-    if (control == tree(part)) {
-        const QTreeWidgetItem* node = tree(part)->currentItem();
-        const NodeKind kind = nodeKind(node);
-        if (kind == NodeKind::Folder || kind == NodeKind::Entry)
-            take(keyOf(node));
-    } else if (control == list(part)) {
-        for (int row : list(part)->selectedRows())
-            take(list(part)->rowKey(row));
-    }
-}
-
 // ---- delete ---------------------------------------------------------------------------
 
 void frmMain::EDIT_Delete(bool AskBeforeDelete) {
-    const QAction* command = surface_->action(QStringLiteral("mnuEdit_4"));
+    const QAction* command = surface_->action(cmd::mnuEdit_4);
     if (!command || !command->isEnabled())
         return;
-    const int part = activePart();
-    QWidget* focus = focusWidget();
+    PartView& v = activeView();
+    QWidget* control = v.controlWith(focusWidget());
     if (AskBeforeDelete &&
         s_.prompter.messageBox(s_.texts.ResString(kTextAskDelete),
                                s_.texts.ResString(kTextConfirmDelete), MsgIcon::Question,
                                MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (focus && focus == tree(part))
-        deleteFromTree(part);
-    else if (focus && list(part)->isAncestorOf(focus))
-        deleteFromList(part);
-    else if (part == 1)
+    if (control == v.tree())
+        deleteFromTree(v);
+    else if (control == v.list())
+        deleteFromList(v);
+    else if (v.part() == Part::Sites)
         ShowFiles();
 }
 
-void frmMain::deleteFromTree(int part) {
-    QTreeWidget* tv = tree(part);
-    QTreeWidgetItem* selected = tv->currentItem();
-    const NodeKind kind = nodeKind(selected);
+void frmMain::deleteFromTree(PartView& v) {
+    QTreeWidgetItem* selected = v.tree()->currentItem();
+    const NodeKind kind = PartView::nodeKind(selected);
     if ((kind != NodeKind::Folder && kind != NodeKind::Entry) || !selected->parent())
         return;
     // Afterwards the previous sibling, or the parent when there is none.
@@ -115,7 +71,7 @@ void frmMain::deleteFromTree(int part) {
     const int at = parent->indexOfChild(selected);
     const QString afterKey = keyOf(at > 0 ? parent->child(at - 1) : parent);
 
-    EntryDeletion deletion(s_.db.connection(), part, s_.password);
+    EntryDeletion deletion(s_.db.connection(), partNumber(v.part()), s_.password);
     const qint64 number = KeyNumber(keyOf(selected));
     bool currentGone = false;
     const bool done = s_.reporter.guard(QStringLiteral("frmMain.EDIT_Delete"), [&] {
@@ -124,31 +80,31 @@ void frmMain::deleteFromTree(int part) {
         else
             deletion.addEntry(number);
     });
-    if (!done || !runDeletion(part, QStringLiteral("frmMain.EDIT_Delete"), deletion, currentGone))
+    if (!done || !runDeletion(v, QStringLiteral("frmMain.EDIT_Delete"), deletion, currentGone))
         return;
 
-    QTreeWidgetItem* after = findNode(part, afterKey);
+    QTreeWidgetItem* after = findNode(v.part(), afterKey);
     if (currentGone) {
         // A protected neighbour would ask for its password: the root instead.
-        if (!after || (part == 1 && imageOf(after) == imgProtectedFolder))
-            after = rootNode(tv);
-        selectNodeQuietly(part, after);
-        NodeClick(part, after);
+        if (!after || (v.hasPasswords() && imageOf(after) == imgProtectedFolder))
+            after = v.root();
+        selectNodeQuietly(v, after);
+        NodeClick(v.part(), after);
         return;
     }
-    QTreeWidgetItem* current = currentFolder(part);
-    const bool fits = after && (after == current ||
-                                (nodeKind(after) == NodeKind::Entry && after->parent() == current));
-    selectNodeQuietly(part, fits ? after : current);
+    QTreeWidgetItem* current = v.currentFolder();
+    const bool fits = after && (after == current || (PartView::nodeKind(after) == NodeKind::Entry &&
+                                                     after->parent() == current));
+    selectNodeQuietly(v, fits ? after : current);
     ShowFiles();
 }
 
-void frmMain::deleteFromList(int part) {
-    ItemList* l = list(part);
+void frmMain::deleteFromList(PartView& v) {
+    ItemList* l = v.list();
     const QList<int> rows = l->selectedRows();
     if (rows.isEmpty())
         return;
-    EntryDeletion deletion(s_.db.connection(), part, s_.password);
+    EntryDeletion deletion(s_.db.connection(), partNumber(v.part()), s_.password);
     bool currentGone = false;
     const bool done = s_.reporter.guard(QStringLiteral("frmMain.EDIT_Delete"), [&] {
         for (int row : rows) {
@@ -160,7 +116,7 @@ void frmMain::deleteFromList(int part) {
         }
     });
     if (done)
-        runDeletion(part, QStringLiteral("frmMain.EDIT_Delete"), deletion, currentGone);
+        runDeletion(v, QStringLiteral("frmMain.EDIT_Delete"), deletion, currentGone);
     ShowFiles();
     // The row that took the place of the first deleted one, as file managers do.
     if (l->rowCount() > 0)
@@ -170,7 +126,7 @@ void frmMain::deleteFromList(int part) {
 
 // Returns false when nothing changed (all refused, or the engine failed and the
 // window was read again).
-bool frmMain::runDeletion(int part, const QString& procedure, EntryDeletion& deletion,
+bool frmMain::runDeletion(PartView& v, const QString& procedure, EntryDeletion& deletion,
                           bool& currentGone) {
     currentGone = false;
     if (deletion.isEmpty())
@@ -178,24 +134,19 @@ bool frmMain::runDeletion(int part, const QString& procedure, EntryDeletion& del
     WaitCursor wait;
     OperationResult result;
     if (!s_.reporter.guard(procedure, [&] { result = deletion.execute(); })) {
-        recoverFromFailure(part);
+        recoverFromFailure(v);
         return false;
     }
-    currentGone = removeNodes(part, result);
-    reopenCursors(part);
+    currentGone = removeNodes(v, result);
+    reopenCursors(v.part());
     return true;
 }
 
 // ---- cut, copy, paste -----------------------------------------------------------------
 
 void frmMain::EDIT_Copy_Cut(int mode) {
-    const int part = activePart();
-    QWidget* focus = focusWidget();
-    QWidget* control = nullptr;
-    if (focus && focus == tree(part))
-        control = tree(part);
-    else if (focus && list(part)->isAncestorOf(focus))
-        control = list(part);
+    const PartView& v = activeView();
+    QWidget* control = v.controlWith(focusWidget());
     if (!control) {
         s_.prompter.messageBox(QStringLiteral("Wrong Control !"),
                                s_.texts.ResString(kTextWrongControl), MsgIcon::Critical,
@@ -204,85 +155,85 @@ void frmMain::EDIT_Copy_Cut(int mode) {
     }
     QList<qint64> folders;
     QList<qint64> entries;
-    sourcesOf(part, control, folders, entries);
+    v.sourcesOf(control, folders, entries);
     if (folders.isEmpty() && entries.isEmpty())
         return;
-    clipboard_->set(part, std::move(folders), std::move(entries), mode);
+    clipboard_->set(partNumber(v.part()), std::move(folders), std::move(entries), mode);
     Control_Tower();
 }
 
 // Edit menu and toolbar paste into the current folder; the popups into the folder row
 // they were opened on. The recycle bin as current folder deletes.
 void frmMain::pasteCommand(bool fromPopup) {
-    const int part = activePart();
-    qint64 target = folderNumber(currentFolder(part));
+    const PartView& v = activeView();
+    qint64 target = folderNumber(v.currentFolder());
     if (fromPopup && target != RecycleTarget) {
-        ItemList* l = list(part);
+        ItemList* l = v.list();
         QWidget* focus = focusWidget();
         const QString key = l->rowKey(l->currentRow());
         if (focus && l->isAncestorOf(focus) && IsFolderKey(key))
             target = KeyNumber(key);
     }
-    const EntryClipboard::Content content = clipboard_->content(part);
+    const EntryClipboard::Content content = clipboard_->content(partNumber(v.part()));
     EDIT_Paste(content.folders, content.entries, target, content.mode);
 }
 
 void frmMain::EDIT_Paste(const QList<qint64>& folders, const QList<qint64>& entries, qint64 target,
                          int mode) {
-    const int part = activePart();
+    PartView& v = activeView();
     if (folders.isEmpty() && entries.isEmpty())
         return;
     if (target != RecycleTarget) {
-        pasteIntoFolder(part, folders, entries, target, mode);
+        pasteIntoFolder(v, folders, entries, target, mode);
         return;
     }
     if (s_.prompter.messageBox(s_.texts.ResString(kTextAskDelete),
                                s_.texts.ResString(kTextConfirmDelete), MsgIcon::Question,
                                MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    EntryDeletion deletion(s_.db.connection(), part, s_.password);
+    EntryDeletion deletion(s_.db.connection(), partNumber(v.part()), s_.password);
     bool currentGone = false;
     const bool planned = s_.reporter.guard(QStringLiteral("frmMain.EDIT_Paste"), [&] {
         deletion.addFolders(folders);
         deletion.addEntries(entries);
     });
-    if (!planned || !runDeletion(part, QStringLiteral("frmMain.EDIT_Paste"), deletion, currentGone))
+    if (!planned || !runDeletion(v, QStringLiteral("frmMain.EDIT_Paste"), deletion, currentGone))
         return;
     // What the clipboard names stays there: a later paste finds no rows.
-    if (currentGone || !currentFolder(part))
-        setCurrentFolder(part, rootNode(tree(part)));
-    selectNodeQuietly(part, currentFolder(part));
+    if (currentGone || !v.currentFolder())
+        setCurrentFolder(v, v.root());
+    selectNodeQuietly(v, v.currentFolder());
     ShowFiles();
 }
 
-void frmMain::pasteIntoFolder(int part, const QList<qint64>& folders, const QList<qint64>& entries,
-                              qint64 target, int mode) {
+void frmMain::pasteIntoFolder(PartView& v, const QList<qint64>& folders,
+                              const QList<qint64>& entries, qint64 target, int mode) {
     QTreeWidgetItem* destination =
-        target == 0 ? rootNode(tree(part)) : findNode(part, nodeKey(part, true, target));
+        target == 0 ? v.root() : findNode(v.part(), v.nodeKey(true, target));
     if (!destination)
         return; // the folder went meanwhile
     OperationResult result;
     {
         WaitCursor wait;
         const bool done = s_.reporter.guard(QStringLiteral("frmMain.EDIT_Paste"), [&] {
-            EntryPaste paste(s_.db.connection(), part);
+            EntryPaste paste(s_.db.connection(), partNumber(v.part()));
             result = paste.run(folders, entries, target, mode);
         });
         if (!done) {
-            recoverFromFailure(part);
+            recoverFromFailure(v);
             return;
         }
         bool currentGone = false;
         if (mode == EntryPaste::Move) {
-            currentGone = moveNodes(part, result, destination);
-            clipboard_->clear(part); // a move uses the numbers up
+            currentGone = moveNodes(v, result, destination);
+            clipboard_->clear(partNumber(v.part())); // a move uses the numbers up
         } else {
-            addCreatedNodes(part, result, destination);
+            addCreatedNodes(v, result, destination);
         }
-        reopenCursors(part);
+        reopenCursors(v.part());
         if (currentGone)
-            setCurrentFolder(part, rootNode(tree(part)));
-        selectNodeQuietly(part, currentFolder(part));
+            setCurrentFolder(v, v.root());
+        selectNodeQuietly(v, v.currentFolder());
         ShowFiles();
     }
     for (int textId : result.refusals)
@@ -293,11 +244,11 @@ void frmMain::pasteIntoFolder(int part, const QList<qint64>& folders, const QLis
 // ---- the tree follows -----------------------------------------------------------------
 
 // Returns whether the current folder went with them.
-bool frmMain::removeNodes(int part, const OperationResult& result) {
-    const auto nodes = nodesByKey(tree(part));
+bool frmMain::removeNodes(PartView& v, const OperationResult& result) {
+    const auto nodes = v.nodesByKey();
     QSet<QTreeWidgetItem*> doomed;
     for (const NodeRef& ref : result.removed)
-        if (QTreeWidgetItem* node = nodes.value(nodeKey(part, ref.folder, ref.index)))
+        if (QTreeWidgetItem* node = nodes.value(v.nodeKey(ref.folder, ref.index)))
             if (node->parent()) // never the root or the recycle bin
                 doomed.insert(node);
     bool currentGone = false;
@@ -309,12 +260,11 @@ bool frmMain::removeNodes(int part, const OperationResult& result) {
             inside = doomed.contains(up);
         if (inside)
             continue;
-        if (isInside(currentFolder(part), node)) {
-            setCurrentFolder(part, nullptr);
+        if (isInside(v.currentFolder(), node)) {
+            setCurrentFolder(v, nullptr);
             currentGone = true;
         }
-        if (isInside(treeHighlight_, node))
-            treeHighlight_ = nullptr;
+        v.forgetHighlightInside(node);
         DeleteNodes(node);
     }
     quietSelection_ = was;
@@ -325,29 +275,26 @@ bool frmMain::removeNodes(int part, const OperationResult& result) {
 // whose entry nodes are still pending reads the moved entries when it shows them;
 // one that has them gets a node also for an entry whose folder had none yet. Returns
 // whether the current folder was among the moved (it then gives way to the root).
-bool frmMain::moveNodes(int part, const OperationResult& result, QTreeWidgetItem* destination) {
-    const auto nodes = nodesByKey(tree(part));
+bool frmMain::moveNodes(PartView& v, const OperationResult& result, QTreeWidgetItem* destination) {
+    const auto nodes = v.nodesByKey();
     const bool destinationPending = TreeNode::entriesPending(destination);
     bool currentGone = false;
     const bool was = quietSelection_;
     quietSelection_ = true;
     for (const NodeItem& item : result.moved) {
-        QTreeWidgetItem* node = nodes.value(nodeKey(part, item.folder, item.index));
+        QTreeWidgetItem* node = nodes.value(v.nodeKey(item.folder, item.index));
         if (!node) {
-            if (!item.folder && !destinationPending) {
-                const int typ = typOf(part, false);
+            if (!item.folder && !destinationPending)
                 destination->addChild(
-                    addNode(nullptr, typ, item.index, item.name, imageOf(typ, item.isProtected)));
-            }
+                    v.addNode(nullptr, false, item.index, item.name, item.isProtected));
             continue;
         }
         if (!node->parent() || isInside(destination, node))
             continue;
-        if (isInside(currentFolder(part), node))
+        if (isInside(v.currentFolder(), node))
             currentGone = true;
         if (!item.folder && destinationPending) {
-            if (isInside(treeHighlight_, node))
-                treeHighlight_ = nullptr;
+            v.forgetHighlightInside(node);
             delete node;
             continue;
         }
@@ -360,18 +307,17 @@ bool frmMain::moveNodes(int part, const OperationResult& result, QTreeWidgetItem
 
 // The copies are built apart from the view and handed over at once. A destination
 // whose entry nodes are still pending reads the new entries when it shows them.
-void frmMain::addCreatedNodes(int part, const OperationResult& result,
+void frmMain::addCreatedNodes(PartView& v, const OperationResult& result,
                               QTreeWidgetItem* destination) {
     const bool destinationPending = TreeNode::entriesPending(destination);
     QHash<qint64, QTreeWidgetItem*> newFolders;
     QList<QTreeWidgetItem*> tops;
     for (const NodeItem& item : result.created) {
-        const int typ = typOf(part, item.folder);
         QTreeWidgetItem* parent = newFolders.value(item.parent);
         if (!parent && !item.folder && destinationPending)
             continue;
         QTreeWidgetItem* node =
-            addNode(parent, typ, item.index, item.name, imageOf(typ, item.isProtected));
+            v.addNode(parent, item.folder, item.index, item.name, item.isProtected);
         if (!parent)
             tops << node;
         if (item.folder)
@@ -382,22 +328,22 @@ void frmMain::addCreatedNodes(int part, const OperationResult& result,
 
 // After a failed command the database is as before it; the tree is read again and
 // keeps its current folder where that still exists.
-void frmMain::recoverFromFailure(int part) {
-    const QString currentKey = keyOf(currentFolder(part));
-    ShowFolders(part);
-    if (QTreeWidgetItem* node = findNode(part, currentKey)) {
-        setCurrentFolder(part, node);
-        selectNodeQuietly(part, node);
+void frmMain::recoverFromFailure(PartView& v) {
+    const QString currentKey = keyOf(v.currentFolder());
+    ShowFolders(v.part());
+    if (QTreeWidgetItem* node = findNode(v.part(), currentKey)) {
+        setCurrentFolder(v, node);
+        selectNodeQuietly(v, node);
         ShowFiles();
     }
-    reopenCursors(part);
+    reopenCursors(v.part());
 }
 
 // Entry dialogs and launchers read through the shared cursors: they must not see
 // rows that are gone.
-void frmMain::reopenCursors(int part) {
+void frmMain::reopenCursors(Part part) {
     s_.reporter.guard(QStringLiteral("frmMain.EDIT_Paste"), [&] {
-        if (part == 1) {
+        if (part == Part::Sites) {
             s_.db.rsSites().requery();
             s_.db.rsSiteFolders().requery();
         } else {

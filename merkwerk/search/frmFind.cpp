@@ -225,7 +225,7 @@ void frmFind::buildPopup() {
 void frmFind::loadSettings() {
     const CIni& ini = s_.window.ini;
     for (const auto& [check, fieldId] : std::as_const(fieldBoxes_))
-        check->setChecked(ini.SearchIn(layout_.part, fieldId));
+        check->setChecked(ini.SearchIn(partNumber(layout_.part), fieldId));
     chkMatchCase->setChecked(ini.MatchCase());
     chkFindWholeWordOnly->setChecked(ini.FindWholeWordOnly());
     chkInclude_SubOrdinatedFolders->setChecked(ini.Include_SubOrdinatedFolders());
@@ -238,9 +238,10 @@ void frmFind::loadSettings() {
 void frmFind::bindCheckBoxes() {
     CIni& ini = s_.window.ini;
     for (const auto& [check, fieldId] : std::as_const(fieldBoxes_))
-        connect(
-            check, &QCheckBox::toggled, this,
-            [&ini, part = layout_.part, id = fieldId](bool on) { ini.setSearchIn(part, id, on); });
+        connect(check, &QCheckBox::toggled, this,
+                [&ini, part = partNumber(layout_.part), id = fieldId](bool on) {
+                    ini.setSearchIn(part, id, on);
+                });
     connect(chkMatchCase, &QCheckBox::toggled, this, [&ini](bool on) { ini.setMatchCase(on); });
     connect(chkFindWholeWordOnly, &QCheckBox::toggled, this,
             [&ini](bool on) { ini.setFindWholeWordOnly(on); });
@@ -296,7 +297,8 @@ void frmFind::cmFind_Click() {
         lvSummary->clear();
         showNote({});
         s_.window.reporter.guard(procedure, [&] {
-            result = EntrySearch(s_.window.db.connection(), layout_.part).findWords(query);
+            result =
+                EntrySearch(s_.window.db.connection(), partNumber(layout_.part)).findWords(query);
         });
     }
     if (result.outcome == WordResult::NoSuchFolder) {
@@ -328,7 +330,7 @@ void frmFind::cmSQL_Click() {
         // failures are reported.
         ErrorReporter& reporter = s_.window.reporter;
         Connection& db = s_.window.db.connection();
-        const int part = layout_.part;
+        const int part = partNumber(layout_.part);
         reporter.guard(objectName() + QStringLiteral(".cmSQL_Click"), [&] {
             result = EntrySearch(db, part).findWhere(
                 *condition, [&](const std::function<void()>& work, ConditionStop& stop) {
@@ -395,7 +397,7 @@ void frmFind::showRows(const std::vector<FoundRow>& rows) {
         for (qsizetype i = 1; i < row.columns.size(); ++i)
             texts << row.columns.at(i);
         auto* item = new QTreeWidgetItem(texts);
-        const bool sites = layout_.part == 1;
+        const bool sites = layout_.part == Part::Sites;
         const QString prefix = row.folder
                                    ? (sites ? QStringLiteral("Topic") : QStringLiteral("Group"))
                                    : (sites ? QStringLiteral("Site") : QStringLiteral("Email"));
@@ -403,8 +405,7 @@ void frmFind::showRows(const std::vector<FoundRow>& rows) {
         item->setData(0, ParentRole, row.parent);
         item->setData(0, NumberRole, row.index);
         const int image = row.folder ? imgFolder : sites ? imgSite : imgContact;
-        if (s_.icon)
-            item->setIcon(0, s_.icon(image));
+        item->setIcon(0, s_.explorer.rowIcon(image));
         items << item;
     }
     lvSummary->addTopLevelItems(items);
@@ -450,8 +451,8 @@ QList<QTreeWidgetItem*> frmFind::selectedRows() const {
 }
 
 void frmFind::openRow(QTreeWidgetItem* row) {
-    if (row && !isFolderRow(row) && s_.open)
-        s_.open(rowKey(row));
+    if (row && !isFolderRow(row))
+        s_.explorer.openEntry(rowKey(row));
 }
 
 void frmFind::mnuGo_Click() {
@@ -464,11 +465,11 @@ void frmFind::mnuGo_Click() {
 // explorer opens that folder first, and the dialogs open once this window is closed.
 void frmFind::mnuEdit_Click() {
     QTreeWidgetItem* focused = lvSummary->currentItem();
-    if (!focused || !s_.showFolder)
+    if (!focused)
         return;
     const bool folders = isFolderRow(focused);
     const qint64 folder = focused->data(0, ParentRole).toLongLong();
-    if (!s_.showFolder(folder))
+    if (!s_.explorer.showFoundFolder(layout_.part, folder))
         return;
     QList<qint64>& list = folders ? editFolders_ : editEntries_;
     list.clear();
@@ -482,7 +483,7 @@ void frmFind::mnuEdit_Click() {
 
 void frmFind::mnuDelete_Click() {
     const QList<QTreeWidgetItem*> rows = selectedRows();
-    if (rows.isEmpty() || !s_.deleteRows)
+    if (rows.isEmpty())
         return;
     if (s_.window.prompter.messageBox(s_.window.texts.ResString(kTextAskDelete),
                                       s_.window.texts.ResString(kTextConfirmDelete),
@@ -491,7 +492,8 @@ void frmFind::mnuDelete_Click() {
     QStringList keys;
     for (QTreeWidgetItem* row : rows)
         keys << rowKey(row);
-    s_.deleteRows(keys);
+    s_.explorer.deleteFoundRows(layout_.part, objectName() + QStringLiteral(".mnuDelete_Click"),
+                                keys);
     dropGoneRows();
 }
 
@@ -506,7 +508,7 @@ void frmFind::dropGoneRows() {
             (isFolderRow(row) ? folders : entries) << rowNumber(row);
         }
         EntryQueries queries(s_.window.db.connection());
-        const bool sites = layout_.part == 1;
+        const bool sites = layout_.part == Part::Sites;
         QSet<qint64> liveFolders;
         QSet<qint64> liveEntries;
         for (const SelectedRow& row :
@@ -529,7 +531,7 @@ void frmFind::mnuCopyCut_Click(int mode) {
         (isFolderRow(row) ? folders : entries) << rowNumber(row);
     if (folders.isEmpty() && entries.isEmpty())
         return;
-    s_.clipboard.set(layout_.part, folders, entries, mode);
+    s_.clipboard.set(partNumber(layout_.part), folders, entries, mode);
 }
 
 void frmFind::showPopup(const QPoint& pos) {

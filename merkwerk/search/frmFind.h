@@ -43,7 +43,7 @@ protected:
     };
     struct Layout {
         const char* windowName;
-        int part;
+        Part part;
         std::vector<Field> fields;
         QStringList columns;    // design texts of the result columns
         const char* resultText; // design text of lblResult

@@ -5,7 +5,7 @@ namespace mw {
 frmFind_Mails::frmFind_Mails(FindServices services, QWidget* parent)
     : frmFind(std::move(services),
               {"frmFind_Mails",
-               2,
+               Part::Mails,
                {{"chkName", "&Name", 1},
                 {"chkCompany", "&Firma", 2},
                 {"chkMail", "&Email", 3},

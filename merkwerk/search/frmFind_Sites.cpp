@@ -5,7 +5,7 @@ namespace mw {
 frmFind_Sites::frmFind_Sites(FindServices services, QWidget* parent)
     : frmFind(std::move(services),
               {"frmFind_Sites",
-               1,
+               Part::Sites,
                {{"chkName", "&Name", 1},
                 {"chkURL", "&URL", 2},
                 {"chkOwner", "&Besitzer", 3},

@@ -1,5 +1,7 @@
 #include "CommandSurface.h"
 
+#include "CommandNames.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMainWindow>
@@ -97,7 +99,7 @@ QAction* CommandSurface::registerAction(QAction* action, const QString& name, in
     return action;
 }
 
-QAction* CommandSurface::add(QMenu* menu, const QString& name, int captionId, int infoId) {
+QAction* CommandSurface::add(QMenu* menu, const CommandName& name, int captionId, int infoId) {
     auto* action = new QAction(window_);
     action->setObjectName(name);
     if (menu)
@@ -105,7 +107,7 @@ QAction* CommandSurface::add(QMenu* menu, const QString& name, int captionId, in
     return registerAction(action, name, captionId, QString(), infoId);
 }
 
-QAction* CommandSurface::addFixed(QMenu* menu, const QString& name, const QString& caption,
+QAction* CommandSurface::addFixed(QMenu* menu, const CommandName& name, const QString& caption,
                                   int infoId) {
     QAction* action = add(menu, name, 0, infoId);
     entries_.value(name)->fixed = caption;
@@ -148,93 +150,94 @@ void CommandSurface::buildMenuBar() {
 }
 
 void CommandSurface::buildFileMenu(QMenu* m) {
-    addFixed(m, QStringLiteral("mnuWebBrowser"), QStringLiteral("&Web-Browser"), 401);
-    add(m, QStringLiteral("mnuEmailPrograms"), 151, 402);
+    addFixed(m, cmd::mnuWebBrowser, QStringLiteral("&Web-Browser"), 401);
+    add(m, cmd::mnuEmailPrograms, 151, 402);
     m->addSeparator();
-    add(m, QStringLiteral("mnuImport"), 102, 403);
-    add(m, QStringLiteral("mnuExport"), 103, 404);
+    add(m, cmd::mnuImport, 102, 403);
+    add(m, cmd::mnuExport, 103, 404);
     m->addSeparator();
-    add(m, QStringLiteral("mnuHide"), 152, 468);
-    add(m, QStringLiteral("mnuQuit"), 104, 405);
-    setKey(QStringLiteral("mnuWebBrowser"), QStringLiteral("Ctrl+W"));
-    setKey(QStringLiteral("mnuEmailPrograms"), QStringLiteral("Ctrl+M"));
-    setKey(QStringLiteral("mnuImport"), QStringLiteral("Ctrl+I"));
-    setKey(QStringLiteral("mnuExport"), QStringLiteral("Ctrl+E"));
-    setKey(QStringLiteral("mnuHide"), QStringLiteral("Ctrl+H"));
-    setKey(QStringLiteral("mnuQuit"), QStringLiteral("Ctrl+Q"));
+    add(m, cmd::mnuHide, 152, 468);
+    add(m, cmd::mnuQuit, 104, 405);
+    setKey(cmd::mnuWebBrowser, QStringLiteral("Ctrl+W"));
+    setKey(cmd::mnuEmailPrograms, QStringLiteral("Ctrl+M"));
+    setKey(cmd::mnuImport, QStringLiteral("Ctrl+I"));
+    setKey(cmd::mnuExport, QStringLiteral("Ctrl+E"));
+    setKey(cmd::mnuHide, QStringLiteral("Ctrl+H"));
+    setKey(cmd::mnuQuit, QStringLiteral("Ctrl+Q"));
 }
 
 void CommandSurface::buildEditMenu(QMenu* m) {
-    add(m, QStringLiteral("mnuEdit_1"), 106, 406);
-    add(m, QStringLiteral("mnuEdit_2"), 108, 407);
-    add(m, QStringLiteral("mnuEdit_3"), 107, 408);
-    add(m, QStringLiteral("mnuEdit_4"), 109, 409);
+    add(m, cmd::mnuEdit_1, 106, 406);
+    add(m, cmd::mnuEdit_2, 108, 407);
+    add(m, cmd::mnuEdit_3, 107, 408);
+    add(m, cmd::mnuEdit_4, 109, 409);
     m->addSeparator();
     QMenu* fileNew = addMenu(m, QStringLiteral("mnuFILE_New"), kTextNew);
     // Both new items depend on the part; their handler picks the kind.
-    add(fileNew, QStringLiteral("mnuFILENEW_Folder"), kTextFolder, kInfoNewFolder);
-    add(fileNew, QStringLiteral("mnuFILENEW_File"), kTextSite, kInfoNewSite);
-    add(m, QStringLiteral("mnuRename"), 111);
-    add(m, QStringLiteral("mnuProperties"), 112, 412);
+    add(fileNew, cmd::mnuFILENEW_Folder, kTextFolder, kInfoNewFolder);
+    add(fileNew, cmd::mnuFILENEW_File, kTextSite, kInfoNewSite);
+    add(m, cmd::mnuRename, 111);
+    add(m, cmd::mnuProperties, 112, 412);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFind"), 113, 413);
-    setKey(QStringLiteral("mnuEdit_1"), QStringLiteral("Ctrl+X"));
-    setKey(QStringLiteral("mnuEdit_2"), QStringLiteral("Ctrl+C"));
-    setKey(QStringLiteral("mnuEdit_3"), QStringLiteral("Ctrl+V"));
-    setKey(QStringLiteral("mnuEdit_4"), QStringLiteral("Del"));
-    setKey(QStringLiteral("mnuRename"), QStringLiteral("F2"));
-    setKey(QStringLiteral("mnuProperties"), QStringLiteral("F4"));
-    setKey(QStringLiteral("mnuFind"), QStringLiteral("Ctrl+F"));
+    add(m, cmd::mnuFind, 113, 413);
+    setKey(cmd::mnuEdit_1, QStringLiteral("Ctrl+X"));
+    setKey(cmd::mnuEdit_2, QStringLiteral("Ctrl+C"));
+    setKey(cmd::mnuEdit_3, QStringLiteral("Ctrl+V"));
+    setKey(cmd::mnuEdit_4, QStringLiteral("Del"));
+    setKey(cmd::mnuRename, QStringLiteral("F2"));
+    setKey(cmd::mnuProperties, QStringLiteral("F4"));
+    setKey(cmd::mnuFind, QStringLiteral("Ctrl+F"));
 }
 
 void CommandSurface::buildViewMenu(QMenu* m) {
     auto* views = new QActionGroup(this);
     for (int i = 0; i <= 3; ++i) {
-        QAction* a = add(m, indexed(QStringLiteral("mnuView"), i), 115 + i, 414 + i);
+        QAction* a = add(m, cmd::mnuView.at(size_t(i)), 115 + i, 414 + i);
         a->setCheckable(true);
         views->addAction(a);
     }
     m->addSeparator();
-    buildSortMenus(m, QStringLiteral("mnu"));
+    buildSortMenus(m, false);
     m->addSeparator();
-    add(m, QStringLiteral("mnuRefresh"), 129, 428);
-    add(m, QStringLiteral("mnuOptions"), 130, 429);
-    setKey(QStringLiteral("mnuRefresh"), QStringLiteral("F5"));
-    setKey(QStringLiteral("mnuOptions"), QStringLiteral("Ctrl+O"));
+    add(m, cmd::mnuRefresh, 129, 428);
+    add(m, cmd::mnuOptions, 130, 429);
+    setKey(cmd::mnuRefresh, QStringLiteral("F5"));
+    setKey(cmd::mnuOptions, QStringLiteral("Ctrl+O"));
 }
 
-// The sort submenus of both parts; prefix "mnu" for the View menu, "mnuLAYOUT_" for the
-// list's popup. Only the active part's submenu is visible.
-void CommandSurface::buildSortMenus(QMenu* m, const QString& prefix) {
-    const bool layout = prefix != QLatin1String("mnu");
+// The sort submenus of both parts, for the View menu or the list's popup (layout).
+// Only the active part's submenu is visible.
+void CommandSurface::buildSortMenus(QMenu* m, bool layout) {
     const QString sub =
         layout ? QStringLiteral("hsmnuLAYOUT_SortKey") : QStringLiteral("hsmnuSortKey");
-    const QString itemPrefix = layout ? QStringLiteral("mnuLAYOUT_") : QStringLiteral("mnu");
     struct PartSort {
-        int part;
-        QString items;
-        QString arrange;
+        int part; // as the submenus' names count them
+        const CommandName* items;
+        int count;
+        CommandName arrange;
         int firstCaption;
         int firstInfo;
-        int count;
         int arrangeInfo;
     };
     const PartSort parts[] = {
-        {1, QStringLiteral("SortKey_Sites"), QStringLiteral("ArrangeSitesAuto"), 120, 418, 2, 420},
-        {2, QStringLiteral("SortKey_Mails"), QStringLiteral("ArrangeMailsAuto"), 123, 421, 6, 427}};
+        {1, layout ? cmd::mnuLAYOUT_SortKey_Sites.data() : cmd::mnuSortKey_Sites.data(),
+         int(cmd::mnuSortKey_Sites.size()),
+         layout ? cmd::mnuLAYOUT_ArrangeSitesAuto : cmd::mnuArrangeSitesAuto, 120, 418, 420},
+        {2, layout ? cmd::mnuLAYOUT_SortKey_Mails.data() : cmd::mnuSortKey_Mails.data(),
+         int(cmd::mnuSortKey_Mails.size()),
+         layout ? cmd::mnuLAYOUT_ArrangeMailsAuto : cmd::mnuArrangeMailsAuto, 123, 421, 427}};
     for (const PartSort& p : parts) {
         QMenu* menu = addMenu(m, indexed(sub, p.part), 119);
         auto* group = new QActionGroup(this);
         for (int i = 0; i < p.count; ++i) {
-            QAction* a =
-                add(menu, indexed(itemPrefix + p.items, i), p.firstCaption + i, p.firstInfo + i);
+            QAction* a = add(menu, p.items[i], p.firstCaption + i, p.firstInfo + i);
             a->setCheckable(true);
             a->setProperty("sortPart", p.part);
             a->setProperty("sortKey", i);
             group->addAction(a);
         }
         menu->addSeparator();
-        add(menu, itemPrefix + p.arrange, 122, p.arrangeInfo)->setCheckable(true);
+        add(menu, p.arrange, 122, p.arrangeInfo)->setCheckable(true);
     }
 }
 
@@ -242,26 +245,26 @@ void CommandSurface::buildExtrasAndHelp() {
     QMenuBar* bar = window_->menuBar();
     QMenu* extras = addMenu(nullptr, QStringLiteral("hmnuExtras"), 131);
     bar->addMenu(extras);
-    add(extras, QStringLiteral("mnuBirthDays"), 132, 430);
+    add(extras, cmd::mnuBirthDays, 132, 430);
     extras->addSeparator();
-    add(extras, QStringLiteral("mnuSendMail"), 133, 431);
-    add(extras, QStringLiteral("mnuGotoURL"), 134, 432);
-    setKey(QStringLiteral("mnuBirthDays"), QStringLiteral("Ctrl+B"));
-    setKey(QStringLiteral("mnuSendMail"), QStringLiteral("Ctrl+S"));
-    setKey(QStringLiteral("mnuGotoURL"), QStringLiteral("Ctrl+U"));
+    add(extras, cmd::mnuSendMail, 133, 431);
+    add(extras, cmd::mnuGotoURL, 134, 432);
+    setKey(cmd::mnuBirthDays, QStringLiteral("Ctrl+B"));
+    setKey(cmd::mnuSendMail, QStringLiteral("Ctrl+S"));
+    setKey(cmd::mnuGotoURL, QStringLiteral("Ctrl+U"));
 
     QMenu* help = addMenu(nullptr, QStringLiteral("hmnuHELP"), 0, QStringLiteral("&?"));
     bar->addMenu(help);
-    add(help, QStringLiteral("mnuHelp_Contents"), 135, 433);
-    add(help, QStringLiteral("mnuHelp_Search"), 136, 434);
-    add(help, QStringLiteral("mnuHelp_Help"), 137, 435);
-    add(help, QStringLiteral("mnuHelp_HowToUse"), 138, 436);
+    add(help, cmd::mnuHelp_Contents, 135, 433);
+    add(help, cmd::mnuHelp_Search, 136, 434);
+    add(help, cmd::mnuHelp_Help, 137, 435);
+    add(help, cmd::mnuHelp_HowToUse, 138, 436);
     help->addSeparator();
-    add(help, QStringLiteral("mnuHELP_Homepage"), 140, 438);
-    add(help, QStringLiteral("mnuHELP_MailAuthor"), 141, 467);
+    add(help, cmd::mnuHELP_Homepage, 140, 438);
+    add(help, cmd::mnuHELP_MailAuthor, 141, 467);
     help->addSeparator();
-    addFixed(help, QStringLiteral("mnuHelp_Info"), QStringLiteral("&Info..."), 441);
-    setKey(QStringLiteral("mnuHelp_Help"), QStringLiteral("F1"));
+    addFixed(help, cmd::mnuHelp_Info, QStringLiteral("&Info..."), 441);
+    setKey(cmd::mnuHelp_Help, QStringLiteral("F1"));
 }
 
 void CommandSurface::buildToolBar() {
@@ -271,28 +274,25 @@ void CommandSurface::buildToolBar() {
     toolBar_->setFloatable(false);
     window_->addToolBar(Qt::TopToolBarArea, toolBar_);
 
-    addFixed(nullptr, QStringLiteral("tbButton_9"), QString(), 466);
-    entries_.value(QStringLiteral("tbButton_9"))->captionId = kTextNew;
-    addFixed(nullptr, QStringLiteral("tbButton_11"), kGoCaption, 459);
-    addFixed(nullptr, QStringLiteral("tbButton_12"), kMailToCaption, 460);
-    add(nullptr, QStringLiteral("tbButton_21"), 58, 457);
-    add(nullptr, QStringLiteral("tbButton_22"), 59, 458);
+    addFixed(nullptr, cmd::tbButton_9, QString(), 466);
+    entries_.value(cmd::tbButton_9)->captionId = kTextNew;
+    addFixed(nullptr, cmd::tbButton_11, kGoCaption, 459);
+    addFixed(nullptr, cmd::tbButton_12, kMailToCaption, 460);
+    add(nullptr, cmd::tbButton_21, 58, 457);
+    add(nullptr, cmd::tbButton_22, 59, 458);
     auto* order = new QActionGroup(this);
-    for (const char* name : {"tbButton_21", "tbButton_22"}) {
-        action(QLatin1String(name))->setCheckable(true);
-        order->addAction(action(QLatin1String(name)));
+    for (const CommandName& name : {cmd::tbButton_21, cmd::tbButton_22}) {
+        action(name)->setCheckable(true);
+        order->addAction(action(name));
     }
 
     const QHash<int, QString> names = {
-        {1, QStringLiteral("mnuWebBrowser")}, {2, QStringLiteral("mnuEmailPrograms")},
-        {4, QStringLiteral("mnuEdit_1")},     {5, QStringLiteral("mnuEdit_2")},
-        {6, QStringLiteral("mnuEdit_3")},     {7, QStringLiteral("mnuEdit_4")},
-        {9, QStringLiteral("tbButton_9")},    {10, QStringLiteral("mnuProperties")},
-        {11, QStringLiteral("tbButton_11")},  {12, QStringLiteral("tbButton_12")},
-        {14, QStringLiteral("mnuFind")},      {16, QStringLiteral("mnuView_0")},
-        {17, QStringLiteral("mnuView_1")},    {18, QStringLiteral("mnuView_2")},
-        {19, QStringLiteral("mnuView_3")},    {21, QStringLiteral("tbButton_21")},
-        {22, QStringLiteral("tbButton_22")},  {24, QStringLiteral("mnuHelp_Info")}};
+        {1, cmd::mnuWebBrowser}, {2, cmd::mnuEmailPrograms}, {4, cmd::mnuEdit_1},
+        {5, cmd::mnuEdit_2},     {6, cmd::mnuEdit_3},        {7, cmd::mnuEdit_4},
+        {9, cmd::tbButton_9},    {10, cmd::mnuProperties},   {11, cmd::tbButton_11},
+        {12, cmd::tbButton_12},  {14, cmd::mnuFind},         {16, cmd::mnuView_0},
+        {17, cmd::mnuView_1},    {18, cmd::mnuView_2},       {19, cmd::mnuView_3},
+        {21, cmd::tbButton_21},  {22, cmd::tbButton_22},     {24, cmd::mnuHelp_Info}};
     for (int i = 1; i <= 24; ++i) {
         QAction* a = action(names.value(i));
         if (!a) {
@@ -308,7 +308,7 @@ void CommandSurface::buildToolBar() {
             w->setObjectName(indexed(QStringLiteral("tbButton"), i));
     }
 
-    bind(QStringLiteral("tbButton_9"), this, &CommandSurface::popupNewMenuAtButton);
+    bind(cmd::tbButton_9, this, &CommandSurface::popupNewMenuAtButton);
 
     // Tool tips keep the caption's "&"; the key names stay German in both languages.
     setToolTip(2, 1105, QStringLiteral(" - Strg+M"));
@@ -326,80 +326,79 @@ void CommandSurface::buildToolBar() {
 }
 
 void CommandSurface::buildFilePopup() {
-    QMenu* m = addMenu(nullptr, QStringLiteral("pMnu_File"), 0);
-    QAction* open = add(m, QStringLiteral("mnuFILE_OPEN"), kTextOpen);
+    QMenu* m = addMenu(nullptr, cmd::pMnu_File, 0);
+    QAction* open = add(m, cmd::mnuFILE_OPEN, kTextOpen);
     m->setDefaultAction(open);
     m->addSeparator();
     // Popup copies show the information text of their menu bar original.
-    add(m, QStringLiteral("mnuFILE_Cut"), 106, 406);
-    add(m, QStringLiteral("mnuFILE_Copy"), 108, 407);
-    add(m, QStringLiteral("mnuFILE_Paste"), 107, 408);
+    add(m, cmd::mnuFILE_Cut, 106, 406);
+    add(m, cmd::mnuFILE_Copy, 108, 407);
+    add(m, cmd::mnuFILE_Paste, 107, 408);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFILE_Delete"), 109, 409);
-    add(m, QStringLiteral("mnuFILE_Rename"), 111);
+    add(m, cmd::mnuFILE_Delete, 109, 409);
+    add(m, cmd::mnuFILE_Rename, 111);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFILE_Import"), 102, 403);
-    add(m, QStringLiteral("mnuFILE_Export"), 103, 404);
+    add(m, cmd::mnuFILE_Import, 102, 403);
+    add(m, cmd::mnuFILE_Export, 103, 404);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFILE_Find"), 113, 413);
+    add(m, cmd::mnuFILE_Find, 113, 413);
     m->addSeparator();
-    add(m, QStringLiteral("mnuFILE_Properties"), 112, 412);
+    add(m, cmd::mnuFILE_Properties, 112, 412);
     connect(m, &QMenu::aboutToHide, this, &CommandSurface::restoreFileMenu);
     prepareFileMenu(NodeKind::Folder);
 }
 
 void CommandSurface::buildLayoutPopup() {
-    QMenu* m = addMenu(nullptr, QStringLiteral("pMnu_Layout"), 0);
+    QMenu* m = addMenu(nullptr, cmd::pMnu_Layout, 0);
     QMenu* view = addMenu(m, QStringLiteral("hmnuLAYOUT_View"), 114);
     auto* views = new QActionGroup(this);
     for (int i = 0; i <= 3; ++i) {
-        QAction* a = add(view, indexed(QStringLiteral("mnuLAYOUT_View"), i), 115 + i, 414 + i);
+        QAction* a = add(view, cmd::mnuLAYOUT_View.at(size_t(i)), 115 + i, 414 + i);
         a->setCheckable(true);
         views->addAction(a);
     }
     m->addSeparator();
-    buildSortMenus(m, QStringLiteral("mnuLAYOUT_"));
+    buildSortMenus(m, true);
     m->addSeparator();
-    add(m, QStringLiteral("mnuLAYOUT_Paste"), 107, 408);
-    add(m, QStringLiteral("mnuLAYOUT_Import"), 102, 403);
+    add(m, cmd::mnuLAYOUT_Paste, 107, 408);
+    add(m, cmd::mnuLAYOUT_Import, 102, 403);
     m->addSeparator();
     QMenu* sites = addMenu(m, QStringLiteral("hsmnuLAYOUT_New_1"), kTextNew);
-    add(sites, QStringLiteral("mnuLAYOUT_New_Topic"), kTextFolder, kInfoNewFolder);
-    add(sites, QStringLiteral("mnuLAYOUT_New_Site"), kTextSite, kInfoNewSite);
+    add(sites, cmd::mnuLAYOUT_New_Topic, kTextFolder, kInfoNewFolder);
+    add(sites, cmd::mnuLAYOUT_New_Site, kTextSite, kInfoNewSite);
     QMenu* mails = addMenu(m, QStringLiteral("hsmnuLAYOUT_New_2"), kTextNew);
-    add(mails, QStringLiteral("mnuLAYOUT_New_Group"), kTextFolder, kInfoNewFolder);
-    add(mails, QStringLiteral("mnuLAYOUT_New_eMail"), kTextContact, kInfoNewContact);
+    add(mails, cmd::mnuLAYOUT_New_Group, kTextFolder, kInfoNewFolder);
+    add(mails, cmd::mnuLAYOUT_New_eMail, kTextContact, kInfoNewContact);
     m->addSeparator();
-    add(m, QStringLiteral("mnuLAYOUT_Properties"), 112, 412);
+    add(m, cmd::mnuLAYOUT_Properties, 112, 412);
 }
 
 void CommandSurface::buildNewPopup() {
-    QMenu* m = addMenu(nullptr, QStringLiteral("pMnuNew"), 0);
-    add(m, QStringLiteral("mnuNEW_Folder"), kTextFolder, kInfoNewFolder);
-    add(m, QStringLiteral("mnuNEW_Site"), kTextSite, kInfoNewSite);
-    add(m, QStringLiteral("mnuNEW_eMail"), kTextContact, kInfoNewContact);
+    QMenu* m = addMenu(nullptr, cmd::pMnuNew, 0);
+    add(m, cmd::mnuNEW_Folder, kTextFolder, kInfoNewFolder);
+    add(m, cmd::mnuNEW_Site, kTextSite, kInfoNewSite);
+    add(m, cmd::mnuNEW_eMail, kTextContact, kInfoNewContact);
     m->addSeparator();
-    add(m, QStringLiteral("mnuNEW_Cancel"), 1008);
+    add(m, cmd::mnuNEW_Cancel, 1008);
     // Choosing Cancel only closes the menu.
-    bind(QStringLiteral("mnuNEW_Cancel"), this, [] {});
+    bind(cmd::mnuNEW_Cancel, this, [] {});
 }
 
 void CommandSurface::buildDragDropPopup() {
-    QMenu* m =
-        addMenu(nullptr, QStringLiteral("pMnu_DragDrop"), 0, QStringLiteral("&Drag && Drop"));
-    add(m, QStringLiteral("mnuDragDrop_1"), 148);
-    add(m, QStringLiteral("mnuDragDrop_2"), 149);
+    QMenu* m = addMenu(nullptr, cmd::pMnu_DragDrop, 0, QStringLiteral("&Drag && Drop"));
+    add(m, cmd::mnuDragDrop_1, 148);
+    add(m, cmd::mnuDragDrop_2, 149);
     m->addSeparator();
-    add(m, QStringLiteral("mnuDRAGDROP_Cancel"), 150);
-    bind(QStringLiteral("mnuDRAGDROP_Cancel"), this, [] {});
+    add(m, cmd::mnuDRAGDROP_Cancel, 150);
+    bind(cmd::mnuDRAGDROP_Cancel, this, [] {});
 }
 
 void CommandSurface::buildTrayPopup() {
-    QMenu* m = addMenu(nullptr, QStringLiteral("pmnu_TrayIcon"), 0);
-    addFixed(m, QStringLiteral("mnuTRAY_Info"), QStringLiteral("&Info"));
-    add(m, QStringLiteral("mnuTRAY_Quit"), 104, 405);
+    QMenu* m = addMenu(nullptr, cmd::pmnu_TrayIcon, 0);
+    addFixed(m, cmd::mnuTRAY_Info, QStringLiteral("&Info"));
+    add(m, cmd::mnuTRAY_Quit, 104, 405);
     m->addSeparator();
-    add(m, QStringLiteral("mnuTRAY_Show"), 153);
+    add(m, cmd::mnuTRAY_Show, 153);
 }
 
 // ---- texts ---------------------------------------------------------------------------
@@ -437,17 +436,17 @@ void CommandSurface::setIcons(const IconProvider& provider) {
 void CommandSurface::setActivePart(int part) {
     part_ = part == 2 ? 2 : 1;
     const bool sites = part_ == 1;
-    action(QStringLiteral("tbButton_11"))->setVisible(sites);
-    action(QStringLiteral("tbButton_12"))->setVisible(!sites);
+    action(cmd::tbButton_11)->setVisible(sites);
+    action(cmd::tbButton_12)->setVisible(!sites);
     for (const QString& name :
          {QStringLiteral("hsmnuSortKey"), QStringLiteral("hsmnuLAYOUT_SortKey"),
           QStringLiteral("hsmnuLAYOUT_New")}) {
         action(indexed(name, 1))->setVisible(sites);
         action(indexed(name, 2))->setVisible(!sites);
     }
-    action(QStringLiteral("mnuNEW_Site"))->setVisible(sites);
-    action(QStringLiteral("mnuNEW_eMail"))->setVisible(!sites);
-    Entry* file = entries_.value(QStringLiteral("mnuFILENEW_File"));
+    action(cmd::mnuNEW_Site)->setVisible(sites);
+    action(cmd::mnuNEW_eMail)->setVisible(!sites);
+    Entry* file = entries_.value(cmd::mnuFILENEW_File);
     file->captionId = sites ? kTextSite : kTextContact;
     file->infoId = sites ? kInfoNewSite : kInfoNewContact;
     retranslateOne(*file);
@@ -456,15 +455,16 @@ void CommandSurface::setActivePart(int part) {
 void CommandSurface::setView(int view) {
     // A view outside 0..3 checks nothing.
     for (int i = 0; i <= 3; ++i) {
-        action(indexed(QStringLiteral("mnuView"), i))->setChecked(i == view);
-        action(indexed(QStringLiteral("mnuLAYOUT_View"), i))->setChecked(i == view);
+        action(cmd::mnuView.at(size_t(i)))->setChecked(i == view);
+        action(cmd::mnuLAYOUT_View.at(size_t(i)))->setChecked(i == view);
     }
 }
 
 void CommandSurface::setArrange(bool on) {
-    for (const char* name : {"mnuArrangeSitesAuto", "mnuArrangeMailsAuto",
-                             "mnuLAYOUT_ArrangeSitesAuto", "mnuLAYOUT_ArrangeMailsAuto"})
-        action(QLatin1String(name))->setChecked(on);
+    for (const CommandName& name :
+         {cmd::mnuArrangeSitesAuto, cmd::mnuArrangeMailsAuto, cmd::mnuLAYOUT_ArrangeSitesAuto,
+          cmd::mnuLAYOUT_ArrangeMailsAuto})
+        action(name)->setChecked(on);
 }
 
 void CommandSurface::setSortKey(int part, int key) {
@@ -480,8 +480,8 @@ void CommandSurface::setSortKey(int part, int key) {
 }
 
 void CommandSurface::setSortOrder(int order) {
-    action(QStringLiteral("tbButton_21"))->setChecked(order == 0);
-    action(QStringLiteral("tbButton_22"))->setChecked(order == 1);
+    action(cmd::tbButton_21)->setChecked(order == 0);
+    action(cmd::tbButton_22)->setChecked(order == 1);
 }
 
 // ---- command state -------------------------------------------------------------------
@@ -510,8 +510,8 @@ void CommandSurface::enable(QAction* a, bool on) {
     a->setEnabled(on && (!bindingFinished_ || a->menu() || isBound(a)));
 }
 
-void CommandSurface::enable(const char* name, bool on) {
-    enable(action(QLatin1String(name)), on);
+void CommandSurface::enable(const CommandName& name, bool on) {
+    enable(action(name), on);
 }
 
 // ---- popups --------------------------------------------------------------------------
@@ -520,19 +520,21 @@ void CommandSurface::prepareFileMenu(NodeKind target) {
     fileTarget_ = target;
     setFileOpenCaption();
     const bool folder = target == NodeKind::Folder || target == NodeKind::Root;
-    action(QStringLiteral("mnuFILE_Paste"))->setVisible(folder);
+    action(cmd::mnuFILE_Paste)->setVisible(folder);
     const bool bin = target == NodeKind::RecycleBin;
-    for (const char* name : {"mnuFILE_OPEN", "mnuFILE_Import", "mnuFILE_Export", "mnuFILE_Find"})
+    for (const CommandName& name :
+         {cmd::mnuFILE_OPEN, cmd::mnuFILE_Import, cmd::mnuFILE_Export, cmd::mnuFILE_Find})
         enable(name, !bin);
 }
 
 void CommandSurface::restoreFileMenu() {
-    for (const char* name : {"mnuFILE_OPEN", "mnuFILE_Import", "mnuFILE_Export", "mnuFILE_Find"})
+    for (const CommandName& name :
+         {cmd::mnuFILE_OPEN, cmd::mnuFILE_Import, cmd::mnuFILE_Export, cmd::mnuFILE_Find})
         enable(name, true);
 }
 
 void CommandSurface::setFileOpenCaption() {
-    QAction* open = action(QStringLiteral("mnuFILE_OPEN"));
+    QAction* open = action(cmd::mnuFILE_OPEN);
     if (fileTarget_ == NodeKind::Entry) {
         open->setText(part_ == 1 ? kGoCaption : kMailToCaption);
     } else {
@@ -542,23 +544,23 @@ void CommandSurface::setFileOpenCaption() {
 
 void CommandSurface::popupFileMenu(const QPoint& globalPos, NodeKind target) {
     prepareFileMenu(target);
-    menu(QStringLiteral("pMnu_File"))->popup(globalPos);
+    menu(cmd::pMnu_File)->popup(globalPos);
 }
 
 void CommandSurface::popupLayoutMenu(const QPoint& globalPos, NodeKind currentFolder) {
     if (currentFolder == NodeKind::Root)
-        enable("mnuLAYOUT_Properties", false);
-    menu(QStringLiteral("pMnu_Layout"))->popup(globalPos);
+        enable(cmd::mnuLAYOUT_Properties, false);
+    menu(cmd::pMnu_Layout)->popup(globalPos);
 }
 
 void CommandSurface::popupNewMenu(const QPoint& globalPos) {
-    menu(QStringLiteral("pMnuNew"))->popup(globalPos);
+    menu(cmd::pMnuNew)->popup(globalPos);
 }
 
 // ---- triggering ----------------------------------------------------------------------
 
 void CommandSurface::popupNewMenuAtButton() {
-    QAction* newButton = action(QStringLiteral("tbButton_9"));
+    QAction* newButton = action(cmd::tbButton_9);
     QWidget* button = toolBar_->widgetForAction(newButton);
     popupNewMenu(button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandNames.h"
 #include "explorer/commands/logic/CommandState.h"
 #include "explorer/commands/logic/TowerInput.h"
 
@@ -27,8 +28,9 @@ namespace mw {
 //
 // Captions, tool tips and information texts (QAction::statusTip) come from the text
 // lookup and follow the language through retranslate(). The window connects each action
-// to its handler with bind(); after finishBinding() an action without a handler stays
-// disabled whatever the command state says, so no command is a silent no-op.
+// to its handler with bind(), by the constants of CommandNames.h; after finishBinding() an action
+// without a handler stays disabled whatever the command state says, so no command is a silent
+// no-op.
 class CommandSurface : public QObject {
     Q_OBJECT
 
@@ -50,9 +52,13 @@ public:
 
     // Connects the action's triggered() to the handler and counts it as handled.
     template <class Receiver, class Handler>
-    void bind(const QString& objectName, const Receiver* receiver, Handler handler) {
-        QAction* a = action(objectName);
-        Q_ASSERT_X(a, "CommandSurface::bind", qPrintable(objectName));
+    QAction* bind(const CommandName& name, const Receiver* receiver, Handler handler) {
+        QAction* a = action(name);
+        bind(a, receiver, handler);
+        return a;
+    }
+    template <class Receiver, class Handler>
+    void bind(QAction* a, const Receiver* receiver, Handler handler) {
         bound_.insert(a);
         connect(a, &QAction::triggered, receiver, handler);
     }
@@ -86,15 +92,15 @@ public:
 
 private:
     struct Entry;
-    QAction* add(QMenu* menu, const QString& name, int captionId, int infoId = 0);
-    QAction* addFixed(QMenu* menu, const QString& name, const QString& caption, int infoId = 0);
+    QAction* add(QMenu* menu, const CommandName& name, int captionId, int infoId = 0);
+    QAction* addFixed(QMenu* menu, const CommandName& name, const QString& caption, int infoId = 0);
     QMenu* addMenu(QMenu* parent, const QString& name, int captionId,
                    const QString& fixed = QString());
     QAction* registerAction(QAction* action, const QString& name, int captionId,
                             const QString& fixed, int infoId);
     // Enables an action only when it has a handler (once binding is finished).
     void enable(QAction* action, bool on);
-    void enable(const char* name, bool on);
+    void enable(const CommandName& name, bool on);
     void setKey(const QString& name, const QString& key);
     void setToolTip(int button, int textId, const QString& suffix = QString());
 
@@ -102,7 +108,7 @@ private:
     void buildFileMenu(QMenu* menu);
     void buildEditMenu(QMenu* menu);
     void buildViewMenu(QMenu* menu);
-    void buildSortMenus(QMenu* menu, const QString& prefix);
+    void buildSortMenus(QMenu* menu, bool layout);
     void buildExtrasAndHelp();
     void buildToolBar();
     void buildFilePopup();

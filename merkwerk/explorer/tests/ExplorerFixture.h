@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ErrorReporter.h"
+#include "database/Part.h"
 #include "database/ProgramDatabase.h"
 #include "explorer/ExplorerKeys.h"
 #include "explorer/ItemList.h"
@@ -75,11 +76,11 @@ struct Explorer : ShellDoubles {
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
 
-    QTreeWidget* tree(int part) const {
-        return w->findChild<QTreeWidget*>(part == 1 ? "tvTopics" : "tvGroups");
+    QTreeWidget* tree(Part part) const {
+        return w->findChild<QTreeWidget*>(part == Part::Sites ? "tvTopics" : "tvGroups");
     }
-    ItemList* list(int part) const {
-        return w->findChild<ItemList*>(part == 1 ? "lvSites" : "lvMails");
+    ItemList* list(Part part) const {
+        return w->findChild<ItemList*>(part == Part::Sites ? "lvSites" : "lvMails");
     }
     QTabBar* tabs() const { return w->findChild<QTabBar*>("tsActivePart"); }
     QAction* action(const char* name) const { return w->commands()->action(name); }
@@ -88,11 +89,11 @@ struct Explorer : ShellDoubles {
     void bindStandIns() {
         for (QAction* a : w->commands()->allActions())
             if (!a->menu() && !w->commands()->isBound(a))
-                w->commands()->bind(a->objectName(), w.get(), [] {});
+                w->commands()->bind(a, w.get(), [] {});
         w->Control_Tower();
     }
     // A real click (or double-click) on a row of the list as it is shown now.
-    void clickRow(int part, int row, bool twice = false) {
+    void clickRow(Part part, int row, bool twice = false) {
         QAbstractItemView* view = list(part)->currentView();
         const QPoint at = view->visualRect(list(part)->model()->index(row, 0)).center();
         // As the window system sends it: press, release, then the double-click.
@@ -100,22 +101,22 @@ struct Explorer : ShellDoubles {
         if (twice)
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     }
-    void clickNode(int part, QTreeWidgetItem* node) {
+    void clickNode(Part part, QTreeWidgetItem* node) {
         QTreeWidget* tv = tree(part);
         tv->scrollToItem(node);
         QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(node).center());
     }
 
-    QStringList listNames(int part) const {
+    QStringList listNames(Part part) const {
         QStringList names;
         ItemListModel* model = list(part)->model();
         for (int r = 0; r < model->rowCount(); ++r)
             names << model->row(r).texts.first();
         return names;
     }
-    QTreeWidgetItem* node(int part, const QString& key) const { return w->findNode(part, key); }
+    QTreeWidgetItem* node(Part part, const QString& key) const { return w->findNode(part, key); }
     qint64 count(const QString& sql) { return db.connection().scalar(sql).toLongLong(); }
-    QString currentKey(int part = 1) const {
+    QString currentKey(Part part = Part::Sites) const {
         return w->currentFolder(part) ? w->currentFolder(part)->data(0, KeyRole).toString()
                                       : QString();
     }

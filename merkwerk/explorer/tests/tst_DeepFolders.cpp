@@ -3,6 +3,7 @@
 // merkwerk-cli go through it on the normal stack, and a bookmark file grows with the
 // chain, not with its square.
 #include "database/Connection.h"
+#include "database/Part.h"
 #include "database/ProgramDatabase.h"
 #include "database/Statement.h"
 #include "database/Transaction.h"
@@ -51,9 +52,9 @@ const QString kBottomContact = QStringLiteral("Anna Grund 🌲");
 
 // Folders first..first+depth-1, each inside the one before, the first at the top, with
 // a site in the first and one in the last.
-void writeChain(Connection& c, int part, qint64 first, int depth, const QString& prefix) {
+void writeChain(Connection& c, Part part, qint64 first, int depth, const QString& prefix) {
     const QString folders =
-        part == 1 ? QStringLiteral("Site_Folders") : QStringLiteral("Email_Folders");
+        part == Part::Sites ? QStringLiteral("Site_Folders") : QStringLiteral("Email_Folders");
     Statement add(c.handle(), QStringLiteral("INSERT INTO ") + folders +
                                   QStringLiteral(" (\"Index\", Parent, Name) VALUES (?, ?, ?)"));
     for (int level = 1; level <= depth; ++level) {
@@ -63,7 +64,7 @@ void writeChain(Connection& c, int part, qint64 first, int depth, const QString&
         add.step();
     }
     const qint64 last = first + depth - 1;
-    if (part == 1) {
+    if (part == Part::Sites) {
         c.execute(QStringLiteral("INSERT INTO Sites (Folder, Name, URL) VALUES "
                                  "(?, 'Kopf äöü', 'https://kopf.test/'), (?, ?, ?)"),
                   {first, last, prefix + kBottomSite, QStringLiteral("https://grund.test/€")});
@@ -193,17 +194,19 @@ struct Window : ShellDoubles {
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
 
-    QTreeWidget* tree(int part) const {
-        return w->findChild<QTreeWidget*>(part == 1 ? "tvTopics" : "tvGroups");
+    QTreeWidget* tree(Part part) const {
+        return w->findChild<QTreeWidget*>(part == Part::Sites ? "tvTopics" : "tvGroups");
     }
-    QTreeWidgetItem* root(int part = 1) const { return tree(part)->topLevelItem(0); }
-    QTreeWidgetItem* node(const QString& key) const { return w->findNode(1, key); }
+    QTreeWidgetItem* root(Part part = Part::Sites) const { return tree(part)->topLevelItem(0); }
+    QTreeWidgetItem* node(const QString& key) const { return w->findNode(Part::Sites, key); }
     void click(QTreeWidgetItem* node) {
-        QTreeWidget* tv = tree(1);
+        QTreeWidget* tv = tree(Part::Sites);
         tv->scrollToItem(node);
         QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(node).center());
     }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(tree(1), k, mods); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(tree(Part::Sites), k, mods);
+    }
     qint64 count(const QString& sql) { return db->connection().scalar(sql).toLongLong(); }
 };
 
@@ -244,10 +247,10 @@ void tst_DeepFolders::initTestCase() {
     db.CreateDB();
     Connection& c = db.connection();
     Transaction transaction(c);
-    writeChain(c, 1, 1, kDepth, QString());
-    writeChain(c, 1, kShortTop, kShortDepth, QStringLiteral("Kurz "));
-    writeChain(c, 1, kLongTop, kLongDepth, QStringLiteral("Lang "));
-    writeChain(c, 2, 1, kDepth, QString());
+    writeChain(c, Part::Sites, 1, kDepth, QString());
+    writeChain(c, Part::Sites, kShortTop, kShortDepth, QStringLiteral("Kurz "));
+    writeChain(c, Part::Sites, kLongTop, kLongDepth, QStringLiteral("Lang "));
+    writeChain(c, Part::Mails, 1, kDepth, QString());
     c.execute(QStringLiteral("INSERT INTO Site_Folders (\"Index\", Parent, Name) VALUES "
                              "(?, ?, 'Kreis A'), (?, ?, 'Kreis B')"),
               {kCycle, kCycle + 1, kCycle + 1, kCycle});
@@ -271,18 +274,18 @@ void tst_DeepFolders::windowWalksTheChain() {
         QCOMPARE(top->parent(), e.root());
         QCOMPARE(nodeDepth(top), kDepth - 1);
         QCOMPARE(keyOf(nodeAt(top, kDepth - 1)), QStringLiteral("Topic%1").arg(kDepth));
-        QCOMPARE(nodeDepth(e.w->findNode(2, QStringLiteral("Group1"))), kDepth - 1);
+        QCOMPARE(nodeDepth(e.w->findNode(Part::Mails, QStringLiteral("Group1"))), kDepth - 1);
         // The two folders of the cycle stay in the file, unshown.
         QVERIFY(!e.node(QStringLiteral("Topic%1").arg(kCycle)));
 
         if (action == QLatin1String("start")) {
             e.click(top);
-            QCOMPARE(e.w->currentFolder(1), top);
+            QCOMPARE(e.w->currentFolder(Part::Sites), top);
             e.key(Qt::Key_Right);
             QVERIFY(top->isExpanded());
             QTreeWidgetItem* second = top->child(0);
             e.click(second);
-            QCOMPARE(e.w->currentFolder(1), second);
+            QCOMPARE(e.w->currentFolder(Part::Sites), second);
             e.key(Qt::Key_Right);
             QVERIFY(second->isExpanded());
             QCOMPARE(second->child(0)->text(0), levelName(3));
@@ -293,7 +296,7 @@ void tst_DeepFolders::windowWalksTheChain() {
             e.click(top);
             if (action == QLatin1String("recycle")) {
                 e.key(Qt::Key_C, Qt::ControlModifier);
-                e.click(e.tree(1)->topLevelItem(1));
+                e.click(e.tree(Part::Sites)->topLevelItem(1));
                 e.prompter.answerMessage(MsgAnswer::Yes);
                 e.key(Qt::Key_V, Qt::ControlModifier);
             } else {

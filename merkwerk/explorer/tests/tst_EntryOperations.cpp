@@ -21,26 +21,26 @@ namespace {
 struct Ops : Explorer {
     using Explorer::Explorer;
 
-    QWidget* treeArea(int part) const { return tree(part)->viewport(); }
-    QWidget* listArea(int part) const { return list(part)->currentView()->viewport(); }
-    QPoint nodePoint(int part, const QString& key) const {
+    QWidget* treeArea(Part part) const { return tree(part)->viewport(); }
+    QWidget* listArea(Part part) const { return list(part)->currentView()->viewport(); }
+    QPoint nodePoint(Part part, const QString& key) const {
         QTreeWidgetItem* n = node(part, key);
         tree(part)->scrollToItem(n);
         return tree(part)->visualItemRect(n).center();
     }
-    int row(int part, const QString& key) const { return list(part)->model()->findKey(key); }
-    QPoint rowPoint(int part, const QString& key) const {
+    int row(Part part, const QString& key) const { return list(part)->model()->findKey(key); }
+    QPoint rowPoint(Part part, const QString& key) const {
         QAbstractItemView* view = list(part)->currentView();
         return view->visualRect(list(part)->model()->index(row(part, key), 0)).center();
     }
     // A point of the list below and right of every row.
-    QPoint emptyListPoint(int part) const {
+    QPoint emptyListPoint(Part part) const {
         return listArea(part)->rect().bottomRight() - QPoint(5, 5);
     }
     void key(QWidget* control, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(control, k, mods);
     }
-    void focusListOn(int part, const QString& rowKey) {
+    void focusListOn(Part part, const QString& rowKey) {
         list(part)->focusList();
         QTest::mouseClick(listArea(part), Qt::LeftButton, {}, rowPoint(part, rowKey));
     }
@@ -121,19 +121,19 @@ private slots:
 
 void tst_EntryOperations::deleteAsksAndShiftDeleteDoesNot() {
     Ops e;
-    e.clickNode(1, e.node(1, "Site1"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Site1"));
     e.prompter.answerMessage(MsgAnswer::No);
-    e.key(e.tree(1), Qt::Key_Delete);
+    e.key(e.tree(Part::Sites), Qt::Key_Delete);
     QCOMPARE(e.prompter.last().text, e.texts.ResString(7));
     QCOMPARE(e.prompter.last().title, e.texts.ResString(8));
-    QVERIFY(e.node(1, "Site1"));
+    QVERIFY(e.node(Part::Sites, "Site1"));
 
     e.prompter.clear();
-    e.key(e.tree(1), Qt::Key_Delete, Qt::ShiftModifier);
+    e.key(e.tree(Part::Sites), Qt::Key_Delete, Qt::ShiftModifier);
     QVERIFY(e.prompter.prompts().isEmpty());
-    QVERIFY(!e.node(1, "Site1"));
+    QVERIFY(!e.node(Part::Sites, "Site1"));
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'zeta'"), 0);
-    QCOMPARE(e.row(1, "Site1"), -1);
+    QCOMPARE(e.row(Part::Sites, "Site1"), -1);
     QVERIFY(e.prompter.allAnswersUsed());
 }
 
@@ -153,14 +153,14 @@ void tst_EntryOperations::selectionAfterDeletingTheCurrentFolder() {
     Ops e(0, [](Connection& c) {
         c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name) VALUES (4,0,'Delta')");
     });
-    e.clickNode(1, e.node(1, deleted));
-    QCOMPARE(e.currentKey(1), deleted);
+    e.clickNode(Part::Sites, e.node(Part::Sites, deleted));
+    QCOMPARE(e.currentKey(Part::Sites), deleted);
     e.askPassword = kNoQuestion;
-    e.key(e.tree(1), Qt::Key_Delete, Qt::ShiftModifier);
-    QVERIFY(!e.node(1, deleted));
-    QCOMPARE(e.currentKey(1), current);
-    QCOMPARE(e.tree(1)->currentItem(), e.w->currentFolder(1));
-    QCOMPARE(e.list(1)->rowCount(), e.w->currentFolder(1)->childCount());
+    e.key(e.tree(Part::Sites), Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(!e.node(Part::Sites, deleted));
+    QCOMPARE(e.currentKey(Part::Sites), current);
+    QCOMPARE(e.tree(Part::Sites)->currentItem(), e.w->currentFolder(Part::Sites));
+    QCOMPARE(e.list(Part::Sites)->rowCount(), e.w->currentFolder(Part::Sites)->childCount());
 }
 
 void tst_EntryOperations::refusedSiteKeepsItsFoldersInTheTree() {
@@ -173,29 +173,30 @@ void tst_EntryOperations::refusedSiteKeepsItsFoldersInTheTree() {
             asked << QStringLiteral("%1 %2").arg(style).arg(name);
         return stored.isEmpty();
     };
-    e.clickNode(1, e.node(1, "Topic2"));
-    e.key(e.tree(1), Qt::Key_Delete, Qt::ShiftModifier);
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
+    e.key(e.tree(Part::Sites), Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(asked, QStringList{"4 locked"});
-    QTreeWidgetItem* beta = e.node(1, "Topic2");
+    QTreeWidgetItem* beta = e.node(Part::Sites, "Topic2");
     QVERIFY(beta);
     QCOMPARE(childTexts(beta), QStringList{"Gamma"});
-    QCOMPARE(childTexts(e.node(1, "Topic3")), QStringList{"locked"});
+    QCOMPARE(childTexts(e.node(Part::Sites, "Topic3")), QStringList{"locked"});
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'inside'"), 0);
-    QCOMPARE(e.currentKey(1), QStringLiteral("Topic2"));
-    QCOMPARE(e.listNames(1), QStringList{"Gamma"});
+    QCOMPARE(e.currentKey(Part::Sites), QStringLiteral("Topic2"));
+    QCOMPARE(e.listNames(Part::Sites), QStringList{"Gamma"});
 }
 
 void tst_EntryOperations::listDeleteKeepsTheNeighbourSelected() {
     Ops e;
-    e.focusListOn(1, "Site2"); // Äther
-    QTest::mouseClick(e.listArea(1), Qt::LeftButton, Qt::ControlModifier, e.rowPoint(1, "Site1"));
-    QCOMPARE(e.list(1)->selectedRows().size(), 2);
+    e.focusListOn(Part::Sites, "Site2"); // Äther
+    QTest::mouseClick(e.listArea(Part::Sites), Qt::LeftButton, Qt::ControlModifier,
+                      e.rowPoint(Part::Sites, "Site1"));
+    QCOMPARE(e.list(Part::Sites)->selectedRows().size(), 2);
     e.prompter.answerMessage(MsgAnswer::Yes);
-    e.key(e.list(1)->currentView(), Qt::Key_Delete);
-    QCOMPARE(e.listNames(1), (QStringList{"alpha", "Beta"}));
-    QVERIFY(!e.node(1, "Site1") && !e.node(1, "Site2"));
-    QCOMPARE(e.list(1)->selectedRows(), QList<int>{1});
-    QVERIFY(e.list(1)->hasListFocus());
+    e.key(e.list(Part::Sites)->currentView(), Qt::Key_Delete);
+    QCOMPARE(e.listNames(Part::Sites), (QStringList{"alpha", "Beta"}));
+    QVERIFY(!e.node(Part::Sites, "Site1") && !e.node(Part::Sites, "Site2"));
+    QCOMPARE(e.list(Part::Sites)->selectedRows(), QList<int>{1});
+    QVERIFY(e.list(Part::Sites)->hasListFocus());
     QVERIFY(e.prompter.allAnswersUsed());
 }
 
@@ -205,76 +206,76 @@ void tst_EntryOperations::mailFolderGoesWhole() {
         c.execute("INSERT INTO Emails (Folder, Name) VALUES (1,'Dora'),(2,'Emil')");
     });
     QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
-    e.clickNode(2, e.node(2, "Group1"));
-    e.key(e.tree(2), Qt::Key_Delete, Qt::ShiftModifier);
+    e.clickNode(Part::Mails, e.node(Part::Mails, "Group1"));
+    e.key(e.tree(Part::Mails), Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(e.count("SELECT COUNT(*) FROM Email_Folders"), 0);
     QCOMPARE(e.count("SELECT COUNT(*) FROM Emails WHERE Folder <> 0"), 0);
     QCOMPARE(e.count("SELECT COUNT(*) FROM Emails"), 3);
-    QCOMPARE(e.currentKey(2), RootKey);
-    QCOMPARE(e.listNames(2), (QStringList{"Ann", "Bob", "Cem"}));
+    QCOMPARE(e.currentKey(Part::Mails), RootKey);
+    QCOMPARE(e.listNames(Part::Mails), (QStringList{"Ann", "Bob", "Cem"}));
 }
 
 // The question as the user sees it: a real message box, answered with the mouse.
 void tst_EntryOperations::deleteQuestionWithARealMessageBox() {
     QtPrompter real;
     Ops e(0, {}, &real);
-    e.clickNode(1, e.node(1, "Site1"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Site1"));
     ModalScript script;
     script.then<QMessageBox>([&](QMessageBox* box) {
         QCOMPARE(box->text(), e.texts.ResString(7));
         QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
     });
     script.start();
-    e.key(e.tree(1), Qt::Key_Delete);
+    e.key(e.tree(Part::Sites), Qt::Key_Delete);
     QVERIFY(script.finished());
-    QVERIFY(e.node(1, "Site1"));
+    QVERIFY(e.node(Part::Sites, "Site1"));
     QVERIFY(e.w->isVisible());
 }
 
 void tst_EntryOperations::cutAndPasteMovesOnce() {
     Ops e;
     QVERIFY(!e.pasteEnabled());
-    e.focusListOn(1, "Site1");
-    e.key(e.list(1)->currentView(), Qt::Key_X, Qt::ControlModifier);
+    e.focusListOn(Part::Sites, "Site1");
+    e.key(e.list(Part::Sites)->currentView(), Qt::Key_X, Qt::ControlModifier);
     QVERIFY(e.pasteEnabled());
-    e.clickNode(1, e.node(1, "Topic2"));
-    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
+    e.key(e.tree(Part::Sites), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'zeta'"), 2);
-    QCOMPARE(e.node(1, "Site1")->parent(), e.node(1, "Topic2"));
-    QVERIFY(e.listNames(1).contains("zeta"));
+    QCOMPARE(e.node(Part::Sites, "Site1")->parent(), e.node(Part::Sites, "Topic2"));
+    QVERIFY(e.listNames(Part::Sites).contains("zeta"));
     QVERIFY(!e.pasteEnabled()); // a move uses the clipboard up
     QVERIFY(e.prompter.prompts().isEmpty());
 }
 
 void tst_EntryOperations::copyPastedTwiceIntoItsOwnFolder() {
     Ops e;
-    e.clickNode(1, e.node(1, "Topic2"));
-    e.key(e.tree(1), Qt::Key_C, Qt::ControlModifier);
-    e.clickNode(1, e.tree(1)->topLevelItem(0));
-    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
-    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
+    e.key(e.tree(Part::Sites), Qt::Key_C, Qt::ControlModifier);
+    e.clickNode(Part::Sites, e.tree(Part::Sites)->topLevelItem(0));
+    e.key(e.tree(Part::Sites), Qt::Key_V, Qt::ControlModifier);
+    e.key(e.tree(Part::Sites), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(e.count("SELECT COUNT(*) FROM Site_Folders WHERE Name = 'Kopie von Beta'"), 2);
     QCOMPARE(e.count("SELECT COUNT(*) FROM Site_Folders WHERE Name = 'Gamma'"), 3);
-    QCOMPARE(childTexts(e.tree(1)->topLevelItem(0)).count("Kopie von Beta"), 2);
+    QCOMPARE(childTexts(e.tree(Part::Sites)->topLevelItem(0)).count("Kopie von Beta"), 2);
     for (QTreeWidgetItem* copy :
-         e.tree(1)->findItems("Kopie von Beta", Qt::MatchExactly | Qt::MatchRecursive))
+         e.tree(Part::Sites)->findItems("Kopie von Beta", Qt::MatchExactly | Qt::MatchRecursive))
         QCOMPARE(childTexts(copy), (QStringList{"Gamma", "inside"}));
-    QCOMPARE(e.listNames(1).count("Kopie von Beta"), 2);
+    QCOMPARE(e.listNames(Part::Sites).count("Kopie von Beta"), 2);
     QVERIFY(e.pasteEnabled()); // a copy can be pasted again
 }
 
 void tst_EntryOperations::cutFolderIntoItsSubfolderIsRefused() {
     Ops e;
-    e.clickNode(1, e.node(1, "Topic2"));
-    e.key(e.tree(1), Qt::Key_X, Qt::ControlModifier);
-    e.clickNode(1, e.node(1, "Topic3"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
+    e.key(e.tree(Part::Sites), Qt::Key_X, Qt::ControlModifier);
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic3"));
     e.prompter.answerMessage(MsgAnswer::OK);
-    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    e.key(e.tree(Part::Sites), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(e.prompter.last().text, e.texts.ResString(9));
     QCOMPARE(e.prompter.last().title, e.texts.ResString(10));
     QCOMPARE(e.prompter.last().icon, MsgIcon::Critical);
     QCOMPARE(e.count("SELECT Parent FROM Site_Folders WHERE \"Index\" = 2"), 0);
-    QCOMPARE(e.node(1, "Topic2")->parent(), e.tree(1)->topLevelItem(0));
+    QCOMPARE(e.node(Part::Sites, "Topic2")->parent(), e.tree(Part::Sites)->topLevelItem(0));
     QVERIFY(!e.pasteEnabled());
 }
 
@@ -286,29 +287,30 @@ void tst_EntryOperations::pasteIntoRecycleBinDeletesAfterTheQuestion() {
             asked << QStringLiteral("%1 %2").arg(style).arg(name);
         return stored.isEmpty() || stored == QLatin1String("pw");
     };
-    e.clickNode(1, e.node(1, "Topic1"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic1"));
     asked.clear();
-    e.key(e.tree(1), Qt::Key_C, Qt::ControlModifier);
-    e.clickNode(1, e.tree(1)->topLevelItem(1));
+    e.key(e.tree(Part::Sites), Qt::Key_C, Qt::ControlModifier);
+    e.clickNode(Part::Sites, e.tree(Part::Sites)->topLevelItem(1));
     e.prompter.answerMessage(MsgAnswer::Yes);
-    e.key(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    e.key(e.tree(Part::Sites), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(e.prompter.last().text, e.texts.ResString(7));
     QCOMPARE(asked, QStringList{"3 alpha"});
-    QVERIFY(!e.node(1, "Topic1"));
+    QVERIFY(!e.node(Part::Sites, "Topic1"));
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'secret'"), 0);
-    QCOMPARE(e.currentKey(1), RecycleKey);
+    QCOMPARE(e.currentKey(Part::Sites), RecycleKey);
     QVERIFY(e.pasteEnabled()); // the clipboard stays; a later paste finds nothing
 }
 
 void tst_EntryOperations::leftDragFromListOntoTreeMoves() {
     Ops e;
-    e.focusListOn(1, "Site1");
-    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {{e.treeArea(1), e.nodePoint(1, "Topic2")}});
+    e.focusListOn(Part::Sites, "Site1");
+    e.drag(e.listArea(Part::Sites), e.rowPoint(Part::Sites, "Site1"),
+           {{e.treeArea(Part::Sites), e.nodePoint(Part::Sites, "Topic2")}});
     QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'zeta'"), 2);
-    QCOMPARE(e.node(1, "Site1")->parent(), e.node(1, "Topic2"));
-    QCOMPARE(e.row(1, "Site1"), -1);
+    QCOMPARE(e.node(Part::Sites, "Site1")->parent(), e.node(Part::Sites, "Topic2"));
+    QCOMPARE(e.row(Part::Sites, "Site1"), -1);
     QVERIFY(e.prompter.prompts().isEmpty());
-    QVERIFY(!e.node(1, "Topic2")->data(0, DropHighlightRole).isValid());
+    QVERIFY(!e.node(Part::Sites, "Topic2")->data(0, DropHighlightRole).isValid());
 }
 
 void tst_EntryOperations::rightDragOffersMoveOrCopy_data() {
@@ -328,34 +330,34 @@ void tst_EntryOperations::rightDragOffersMoveOrCopy() {
     QFETCH(QString, preferred);
     QFETCH(int, sitesInRoot);
     Ops e;
-    e.focusListOn(1, "Site1");
+    e.focusListOn(Part::Sites, "Site1");
     const std::pair<QWidget*, QPoint> beta =
-        ontoList ? std::pair{e.listArea(1), e.rowPoint(1, "Topic2")}
-                 : std::pair{e.treeArea(1), e.nodePoint(1, "Topic2")};
+        ontoList ? std::pair{e.listArea(Part::Sites), e.rowPoint(Part::Sites, "Topic2")}
+                 : std::pair{e.treeArea(Part::Sites), e.nodePoint(Part::Sites, "Topic2")};
     bool shown = false;
     onPopup([&](QMenu* menu) {
         shown = true;
         QCOMPARE(menu->objectName(), QStringLiteral("pMnu_DragDrop"));
         QCOMPARE(menu->defaultAction()->objectName(), preferred);
         if (ontoList)
-            QCOMPARE(e.list(1)->model()->dropHighlight(), e.row(1, "Topic2"));
+            QCOMPARE(e.list(Part::Sites)->model()->dropHighlight(), e.row(Part::Sites, "Topic2"));
         else
-            QVERIFY(e.node(1, "Topic2")->data(0, DropHighlightRole).toBool());
+            QVERIFY(e.node(Part::Sites, "Topic2")->data(0, DropHighlightRole).toBool());
         QTest::mouseClick(menu, Qt::LeftButton, {},
                           menu->actionGeometry(menu->defaultAction()).center());
     });
-    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {beta}, Qt::RightButton,
+    e.drag(e.listArea(Part::Sites), e.rowPoint(Part::Sites, "Site1"), {beta}, Qt::RightButton,
            ctrl ? Qt::ControlModifier : Qt::NoModifier);
     QVERIFY(shown);
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Folder = 2"), 2);
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Folder = 0"), sitesInRoot);
-    QCOMPARE(e.node(1, "Topic2")->childCount(), 3);
+    QCOMPARE(e.node(Part::Sites, "Topic2")->childCount(), 3);
     QVERIFY(!QApplication::activePopupWidget()); // no file popup after the drop
 }
 
 void tst_EntryOperations::rightDragOntoRecycleBinOffersOnlyMove() {
     Ops e;
-    e.focusListOn(1, "Site1");
+    e.focusListOn(Part::Sites, "Site1");
     onPopup([&](QMenu* menu) {
         QAction* copy = e.action("mnuDragDrop_2");
         QVERIFY(!copy->isEnabled());
@@ -364,23 +366,26 @@ void tst_EntryOperations::rightDragOntoRecycleBinOffersOnlyMove() {
                           menu->actionGeometry(e.action("mnuDragDrop_1")).center());
     });
     e.prompter.answerMessage(MsgAnswer::Yes);
-    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {{e.treeArea(1), e.nodePoint(1, RecycleKey)}},
-           Qt::RightButton);
+    e.drag(e.listArea(Part::Sites), e.rowPoint(Part::Sites, "Site1"),
+           {{e.treeArea(Part::Sites), e.nodePoint(Part::Sites, RecycleKey)}}, Qt::RightButton);
     QCOMPARE(e.prompter.last().text, e.texts.ResString(7));
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'zeta'"), 0);
-    QVERIFY(!e.node(1, "Site1"));
+    QVERIFY(!e.node(Part::Sites, "Site1"));
     QVERIFY(e.action("mnuDragDrop_2")->isEnabled());
 }
 
 // Onto the empty area of their own list: the list's folder, where each site already is.
 void tst_EntryOperations::dropOnTheListTargetsItsFolder() {
     Ops e;
-    e.focusListOn(1, "Site2");
-    QTest::mouseClick(e.listArea(1), Qt::LeftButton, Qt::ControlModifier, e.rowPoint(1, "Site1"));
-    QTest::mouseClick(e.listArea(1), Qt::LeftButton, Qt::ControlModifier, e.rowPoint(1, "Topic2"));
+    e.focusListOn(Part::Sites, "Site2");
+    QTest::mouseClick(e.listArea(Part::Sites), Qt::LeftButton, Qt::ControlModifier,
+                      e.rowPoint(Part::Sites, "Site1"));
+    QTest::mouseClick(e.listArea(Part::Sites), Qt::LeftButton, Qt::ControlModifier,
+                      e.rowPoint(Part::Sites, "Topic2"));
     e.prompter.answerMessage(MsgAnswer::OK);
     e.prompter.answerMessage(MsgAnswer::OK);
-    e.drag(e.listArea(1), e.rowPoint(1, "Site1"), {{e.listArea(1), e.emptyListPoint(1)}});
+    e.drag(e.listArea(Part::Sites), e.rowPoint(Part::Sites, "Site1"),
+           {{e.listArea(Part::Sites), e.emptyListPoint(Part::Sites)}});
     QCOMPARE(e.prompter.prompts().size(), 2); // the folder stays silently
     QCOMPARE(e.prompter.last().text, e.texts.ResString(11));
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Folder = 0"), 2);
@@ -392,26 +397,26 @@ void tst_EntryOperations::staleHighlightNeverDeletes() {
     Ops e(0, [](Connection& c) {
         c.execute("INSERT INTO Site_Folders (\"Index\", Parent, Name) VALUES (4,0,'Delta')");
     });
-    e.focusListOn(1, "Site1");
-    QWidget* list = e.listArea(1);
-    const QPoint start = e.rowPoint(1, "Site1");
+    e.focusListOn(Part::Sites, "Site1");
+    QWidget* list = e.listArea(Part::Sites);
+    const QPoint start = e.rowPoint(Part::Sites, "Site1");
     QTest::mousePress(list, Qt::LeftButton, {}, start);
     QTest::mouseMove(list, start + QPoint(12, 0));
     auto moveTo = [&](QWidget* area, QPoint p) {
         QTest::mouseMove(list, list->mapFromGlobal(area->mapToGlobal(p)));
     };
-    moveTo(e.treeArea(1), e.nodePoint(1, RecycleKey));
-    QVERIFY(e.tree(1)->topLevelItem(1)->data(0, DropHighlightRole).toBool());
-    moveTo(list, e.rowPoint(1, "Topic4"));
-    QVERIFY(!e.tree(1)->topLevelItem(1)->data(0, DropHighlightRole).isValid());
-    QCOMPARE(e.list(1)->model()->dropHighlight(), e.row(1, "Topic4"));
-    moveTo(list, e.rowPoint(1, "Site2"));
-    QCOMPARE(e.list(1)->model()->dropHighlight(), e.row(1, "Topic4"));
-    const QPoint end = list->mapFromGlobal(list->mapToGlobal(e.rowPoint(1, "Site2")));
+    moveTo(e.treeArea(Part::Sites), e.nodePoint(Part::Sites, RecycleKey));
+    QVERIFY(e.tree(Part::Sites)->topLevelItem(1)->data(0, DropHighlightRole).toBool());
+    moveTo(list, e.rowPoint(Part::Sites, "Topic4"));
+    QVERIFY(!e.tree(Part::Sites)->topLevelItem(1)->data(0, DropHighlightRole).isValid());
+    QCOMPARE(e.list(Part::Sites)->model()->dropHighlight(), e.row(Part::Sites, "Topic4"));
+    moveTo(list, e.rowPoint(Part::Sites, "Site2"));
+    QCOMPARE(e.list(Part::Sites)->model()->dropHighlight(), e.row(Part::Sites, "Topic4"));
+    const QPoint end = list->mapFromGlobal(list->mapToGlobal(e.rowPoint(Part::Sites, "Site2")));
     QTest::mouseRelease(list, Qt::LeftButton, {}, end);
     QVERIFY(e.prompter.prompts().isEmpty());
     QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'zeta'"), 4);
-    QCOMPARE(e.list(1)->model()->dropHighlight(), -1);
+    QCOMPARE(e.list(Part::Sites)->model()->dropHighlight(), -1);
 }
 
 void tst_EntryOperations::rootAndRecycleBinCannotBeDragged_data() {
@@ -423,40 +428,44 @@ void tst_EntryOperations::rootAndRecycleBinCannotBeDragged_data() {
 void tst_EntryOperations::rootAndRecycleBinCannotBeDragged() {
     QFETCH(QString, key);
     Ops e;
-    e.clickNode(1, e.node(1, key));
+    e.clickNode(Part::Sites, e.node(Part::Sites, key));
     e.askPassword = kNoQuestion;
-    e.drag(e.treeArea(1), e.nodePoint(1, key), {{e.treeArea(1), e.nodePoint(1, "Topic2")}});
+    e.drag(e.treeArea(Part::Sites), e.nodePoint(Part::Sites, key),
+           {{e.treeArea(Part::Sites), e.nodePoint(Part::Sites, "Topic2")}});
     QCOMPARE(e.count("SELECT COUNT(*) FROM Site_Folders WHERE Parent = 2"), 1);
-    QCOMPARE(e.tree(1)->topLevelItemCount(), 2);
-    QCOMPARE(e.currentKey(1), key);
+    QCOMPARE(e.tree(Part::Sites)->topLevelItemCount(), 2);
+    QCOMPARE(e.currentKey(Part::Sites), key);
     QVERIFY(e.prompter.prompts().isEmpty());
-    QVERIFY(!e.node(1, "Topic2")->data(0, DropHighlightRole).isValid());
+    QVERIFY(!e.node(Part::Sites, "Topic2")->data(0, DropHighlightRole).isValid());
 }
 
 void tst_EntryOperations::severalContactsDraggedOntoAFolder() {
     Ops e;
     QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
-    e.focusListOn(2, "Email1");
-    QTest::mouseClick(e.listArea(2), Qt::LeftButton, Qt::ControlModifier, e.rowPoint(2, "Email2"));
-    e.drag(e.listArea(2), e.rowPoint(2, "Email2"), {{e.treeArea(2), e.nodePoint(2, "Group1")}});
+    e.focusListOn(Part::Mails, "Email1");
+    QTest::mouseClick(e.listArea(Part::Mails), Qt::LeftButton, Qt::ControlModifier,
+                      e.rowPoint(Part::Mails, "Email2"));
+    e.drag(e.listArea(Part::Mails), e.rowPoint(Part::Mails, "Email2"),
+           {{e.treeArea(Part::Mails), e.nodePoint(Part::Mails, "Group1")}});
     QCOMPARE(e.count("SELECT COUNT(*) FROM Emails WHERE Folder = 1"), 2);
-    QCOMPARE(childTexts(e.node(2, "Group1")), (QStringList{"Ann", "Bob"}));
-    QCOMPARE(e.listNames(2), (QStringList{"Friends", "Cem"}));
+    QCOMPARE(childTexts(e.node(Part::Mails, "Group1")), (QStringList{"Ann", "Bob"}));
+    QCOMPARE(e.listNames(Part::Mails), (QStringList{"Friends", "Cem"}));
     QVERIFY(e.prompter.prompts().isEmpty());
 }
 
 void tst_EntryOperations::escapeCancelsADrag() {
     Ops e;
-    e.focusListOn(1, "Site1");
-    QWidget* list = e.listArea(1);
-    const QPoint start = e.rowPoint(1, "Site1");
-    const QPoint beta = list->mapFromGlobal(e.treeArea(1)->mapToGlobal(e.nodePoint(1, "Topic2")));
+    e.focusListOn(Part::Sites, "Site1");
+    QWidget* list = e.listArea(Part::Sites);
+    const QPoint start = e.rowPoint(Part::Sites, "Site1");
+    const QPoint beta = list->mapFromGlobal(
+        e.treeArea(Part::Sites)->mapToGlobal(e.nodePoint(Part::Sites, "Topic2")));
     QTest::mousePress(list, Qt::LeftButton, {}, start);
     QTest::mouseMove(list, start + QPoint(12, 0));
     QTest::mouseMove(list, beta);
-    QVERIFY(e.node(1, "Topic2")->data(0, DropHighlightRole).toBool());
-    QTest::keyClick(e.list(1)->currentView(), Qt::Key_Escape);
-    QVERIFY(!e.node(1, "Topic2")->data(0, DropHighlightRole).isValid());
+    QVERIFY(e.node(Part::Sites, "Topic2")->data(0, DropHighlightRole).toBool());
+    QTest::keyClick(e.list(Part::Sites)->currentView(), Qt::Key_Escape);
+    QVERIFY(!e.node(Part::Sites, "Topic2")->data(0, DropHighlightRole).isValid());
     QTest::mouseRelease(list, Qt::LeftButton, {}, beta);
     QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'zeta'"), 0);
     QVERIFY(!QApplication::overrideCursor());
@@ -466,8 +475,8 @@ void tst_EntryOperations::escapeCancelsADrag() {
 // at the press is held back until no drag has started.
 void tst_EntryOperations::rightClickStillOpensThePopup() {
     Ops e;
-    QWidget* area = e.treeArea(1);
-    const QPoint at = e.nodePoint(1, "Topic2");
+    QWidget* area = e.treeArea(Part::Sites);
+    const QPoint at = e.nodePoint(Part::Sites, "Topic2");
     QTest::mousePress(area, Qt::RightButton, {}, at);
     QContextMenuEvent press(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
     QApplication::sendEvent(area, &press);
@@ -476,7 +485,7 @@ void tst_EntryOperations::rightClickStillOpensThePopup() {
     QTest::mouseRelease(area, Qt::RightButton, {}, at);
     QTRY_VERIFY(popup->isVisible());
     popup->hide();
-    QCOMPARE(e.currentKey(1), QStringLiteral("Topic2"));
+    QCOMPARE(e.currentKey(Part::Sites), QStringLiteral("Topic2"));
 }
 
 QTEST_MAIN(tst_EntryOperations)

@@ -83,9 +83,9 @@ private slots:
 void tst_Exchange::exportWindowKeepsTheFormatAndWrites() {
     Exchange e;
     e.ini.setExportAs(1);
-    e.clickNode(1, e.node(1, "Topic2"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
     const QString path = e.file("beta.htm");
-    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+    e.exportFrom(e.tree(Part::Sites), [&](frmExport_Sites* w) {
         QVERIFY(option(w, 1)->isChecked());
         QTest::mouseClick(option(w, 2), Qt::LeftButton, {}, QPoint(5, option(w, 2)->height() / 2));
         QCOMPARE(e.ini.ExportAs(), 2);
@@ -104,8 +104,8 @@ void tst_Exchange::exportWindowKeepsTheFormatAndWrites() {
 void tst_Exchange::bookmarksNeedAFolderSelection() {
     Exchange e;
     e.ini.setExportAs(4);
-    e.clickNode(1, e.node(1, "Site1"));
-    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Site1"));
+    e.exportFrom(e.tree(Part::Sites), [&](frmExport_Sites* w) {
         QVERIFY(!option(w, 4)->isEnabled());
         QVERIFY(option(w, 0)->isChecked());
         w->reject();
@@ -118,9 +118,9 @@ void tst_Exchange::nothingToExportOrWrongControl() {
     e.exportWithoutFocus();
     QCOMPARE(e.prompter.last().text, QStringLiteral("Wrong control!"));
 
-    e.clickNode(1, e.node(1, "Topic3")); // an empty folder
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic3")); // an empty folder
     e.prompter.answerMessage(MsgAnswer::OK);
-    e.exportFrom(e.tree(1));
+    e.exportFrom(e.tree(Part::Sites));
     QCOMPARE(e.prompter.last().text, e.texts.ResString(28));
     QCOMPARE(e.prompter.last().title, e.texts.ResString(29));
     QVERIFY(e.prompter.allAnswersUsed());
@@ -129,8 +129,8 @@ void tst_Exchange::nothingToExportOrWrongControl() {
 void tst_Exchange::unwritableTargetSaysSo() {
     Exchange e;
     e.ini.setExportAs(1);
-    e.clickNode(1, e.node(1, "Topic2"));
-    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
+    e.exportFrom(e.tree(Part::Sites), [&](frmExport_Sites* w) {
         e.prompter.answerFile(e.file("missing/folder/list.txt"));
         e.prompter.answerMessage(MsgAnswer::OK);
         clickExport(w);
@@ -160,18 +160,18 @@ void tst_Exchange::mailExportWithTheFocusElsewhereTouchesNoFile() {
 void tst_Exchange::databaseExportImportedBackBelowTheTarget() {
     Exchange e;
     e.ini.setExportAs(0);
-    e.clickNode(1, e.node(1, "Topic2"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
     const QString path = e.file("beta.IDB");
-    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+    e.exportFrom(e.tree(Part::Sites), [&](frmExport_Sites* w) {
         e.prompter.answerFile(path);
         clickExport(w);
     });
     QVERIFY(QFile::exists(path));
-    e.clickNode(1, e.node(1, "Topic3"));
-    e.importInto(e.tree(1), {path});
-    QCOMPARE(childTexts(e.node(1, "Topic3")), (QStringList{"Gamma", "inside"}));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic3"));
+    e.importInto(e.tree(Part::Sites), {path});
+    QCOMPARE(childTexts(e.node(Part::Sites, "Topic3")), (QStringList{"Gamma", "inside"}));
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE Name = 'inside'"), 2);
-    QCOMPARE(e.listNames(1), (QStringList{"Gamma", "inside"}));
+    QCOMPARE(e.listNames(Part::Sites), (QStringList{"Gamma", "inside"}));
     QVERIFY(e.prompter.allAnswersUsed());
 }
 
@@ -200,21 +200,21 @@ void tst_Exchange::importTargetFollowsTheFocus() {
     Exchange e;
     // An export of zeta alone.
     e.ini.setExportAs(0);
-    e.clickNode(1, e.node(1, "Site1"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Site1"));
     const QString path = e.file("zeta.IDB");
-    e.exportFrom(e.tree(1), [&](frmExport_Sites* w) {
+    e.exportFrom(e.tree(Part::Sites), [&](frmExport_Sites* w) {
         e.prompter.answerFile(path);
         clickExport(w);
     });
 
-    e.clickNode(1, e.node(1, node));
-    QWidget* from = e.tree(1);
+    e.clickNode(Part::Sites, e.node(Part::Sites, node));
+    QWidget* from = e.tree(Part::Sites);
     if (!row.isEmpty()) {
-        e.clickRow(1, e.list(1)->model()->findKey(row));
-        from = e.list(1)->currentView();
+        e.clickRow(Part::Sites, e.list(Part::Sites)->model()->findKey(row));
+        from = e.list(Part::Sites)->currentView();
     }
     e.importInto(from, {path});
-    QCOMPARE(childTexts(e.node(1, target)).count("zeta"), target == RootKey ? 2 : 1);
+    QCOMPARE(childTexts(e.node(Part::Sites, target)).count("zeta"), target == RootKey ? 2 : 1);
 }
 
 void tst_Exchange::shortcutsGoToTheCurrentFolderOrTheRoot() {
@@ -224,20 +224,20 @@ void tst_Exchange::shortcutsGoToTheCurrentFolderOrTheRoot() {
     QVERIFY(shortcut.open(QIODevice::WriteOnly));
     shortcut.write("[InternetShortcut]\r\nURL=https://weather.example/?a=1,2&b=%20\r\n");
     shortcut.close();
-    e.clickNode(1, e.node(1, "Topic2"));
-    e.importInto(e.tree(1), {path});
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
+    e.importInto(e.tree(Part::Sites), {path});
     QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'Weather Today'"), 2);
     QCOMPARE(
         e.db.connection().scalar("SELECT URL FROM Sites WHERE Name = 'Weather Today'").toString(),
         QStringLiteral("https://weather.example/?a=1,2&b=%20"));
-    QVERIFY(childTexts(e.node(1, "Topic2")).contains("Weather Today"));
+    QVERIFY(childTexts(e.node(Part::Sites, "Topic2")).contains("Weather Today"));
 
     // With the recycle bin current in the site tree and the e-mail part shown, a
     // shortcut still goes to the sites, at the root.
-    e.clickNode(1, e.node(1, RecycleKey));
+    e.clickNode(Part::Sites, e.node(Part::Sites, RecycleKey));
     QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
-    e.importInto(e.tree(2), {path});
-    QVERIFY(childTexts(e.tree(1)->topLevelItem(0)).contains("Weather Today"));
+    e.importInto(e.tree(Part::Mails), {path});
+    QVERIFY(childTexts(e.tree(Part::Sites)->topLevelItem(0)).contains("Weather Today"));
 }
 
 void tst_Exchange::refusedFilesAreSaid() {
@@ -251,7 +251,7 @@ void tst_Exchange::refusedFilesAreSaid() {
     }
     e.prompter.answerMessage(MsgAnswer::OK);
     e.prompter.answerMessage(MsgAnswer::OK);
-    e.importInto(e.tree(1), {notes, empty});
+    e.importInto(e.tree(Part::Sites), {notes, empty});
     QCOMPARE(e.prompter.prompts().size(), 3); // the file dialog, then one message per file
     QCOMPARE(e.prompter.prompts().at(1).text, e.texts.ResString(19));
     QCOMPARE(e.prompter.prompts().at(2).text, e.texts.ResString(67, empty));
@@ -271,11 +271,12 @@ void tst_Exchange::browserBookmarksKeepTheirTree() {
                "<DT><H3>Travel</H3>\n<DL><p>\n<DT><A HREF=\"https://rail.test/\">Rail</A>\n"
                "</DL><p>\n<DT><A HREF=\"javascript:void(0)\">Tool</A>\n</DL><p>\n</DL>\n");
     file.close();
-    e.clickNode(1, e.node(1, "Topic2"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
     e.prompter.answerMessage(MsgAnswer::OK);
-    e.importInto(e.tree(1), {path});
+    e.importInto(e.tree(Part::Sites), {path});
     QVERIFY(e.prompter.last().text.startsWith("Left out: 1 (links to javascript:"));
-    QTreeWidgetItem* bar = e.node(1, "Topic2")->child(e.node(1, "Topic2")->childCount() - 1);
+    QTreeWidgetItem* bar =
+        e.node(Part::Sites, "Topic2")->child(e.node(Part::Sites, "Topic2")->childCount() - 1);
     QCOMPARE(bar->text(0), QStringLiteral("Bookmarks bar"));
     QStringList inBar = childTexts(bar);
     inBar.sort();
@@ -310,8 +311,8 @@ void tst_Exchange::leftOutLinksAreSaidInARealMessageBox() {
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     script.start();
-    e.clickNode(1, e.node(1, "Topic2"));
-    QTest::keyClick(e.tree(1), Qt::Key_I, Qt::ControlModifier);
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
+    QTest::keyClick(e.tree(Part::Sites), Qt::Key_I, Qt::ControlModifier);
     QVERIFY(script.finished());
     QCOMPARE(e.count("SELECT COUNT(*) FROM Sites WHERE URL = 'https://ok.test/'"), 1);
     QVERIFY(e.w->isVisible());
@@ -321,19 +322,19 @@ void tst_Exchange::leftOutLinksAreSaidInARealMessageBox() {
 void tst_Exchange::contactsTravelAsVCards() {
     Exchange e;
     QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
-    e.clickNode(2, e.tree(2)->topLevelItem(0));
+    e.clickNode(Part::Mails, e.tree(Part::Mails)->topLevelItem(0));
     const QString path = e.file("contacts.vcf");
     e.prompter.answerFile(path);
-    e.exportFrom(e.tree(2));
+    e.exportFrom(e.tree(Part::Mails));
     const QByteArray cards = e.read(path);
     QCOMPARE(cards.count("BEGIN:VCARD"), 3);
     QVERIFY(cards.contains("FN:Ann\r\n") && cards.contains("BDAY:1970-12-24\r\n") &&
             cards.contains("UID:urn:uuid:"));
     QVERIFY(!QFile::exists(e.file("contacts.IDB")));
 
-    e.clickNode(2, e.node(2, "Group1"));
-    e.importInto(e.tree(2), {path});
-    QCOMPARE(childTexts(e.node(2, "Group1")), (QStringList{"Ann", "Bob", "Cem"}));
+    e.clickNode(Part::Mails, e.node(Part::Mails, "Group1"));
+    e.importInto(e.tree(Part::Mails), {path});
+    QCOMPARE(childTexts(e.node(Part::Mails, "Group1")), (QStringList{"Ann", "Bob", "Cem"}));
     QCOMPARE(e.count("SELECT COUNT(*) FROM Emails WHERE Folder = 1 AND Birthday = '03.01.1999'"),
              1);
     QVERIFY(e.prompter.allAnswersUsed());

@@ -73,7 +73,7 @@ private slots:
 
 void tst_Explorer::treeHoldsFoldersThenEntriesByName() {
     Explorer e;
-    QTreeWidget* tv = e.tree(1);
+    QTreeWidget* tv = e.tree(Part::Sites);
     QCOMPARE(tv->topLevelItemCount(), 2);
     QTreeWidgetItem* root = tv->topLevelItem(0);
     QCOMPARE(root->data(0, KeyRole).toString(), RootKey);
@@ -99,11 +99,11 @@ void tst_Explorer::listOrder() {
     QFETCH(int, sortOrder);
     QFETCH(QStringList, expected);
     Explorer e(sortOrder);
-    QCOMPARE(e.listNames(1), expected);
+    QCOMPARE(e.listNames(Part::Sites), expected);
     // The first row is selected; folder rows say they are folders.
-    QCOMPARE(e.list(1)->currentRow(), 0);
-    const int folderRow = e.list(1)->model()->findKey("Topic2");
-    QCOMPARE(e.list(1)->model()->row(folderRow).texts.at(1), e.texts.ResString(1073));
+    QCOMPARE(e.list(Part::Sites)->currentRow(), 0);
+    const int folderRow = e.list(Part::Sites)->model()->findKey("Topic2");
+    QCOMPARE(e.list(Part::Sites)->model()->row(folderRow).texts.at(1), e.texts.ResString(1073));
 }
 
 void tst_Explorer::birthdaySortsAsText() {
@@ -111,26 +111,26 @@ void tst_Explorer::birthdaySortsAsText() {
     e.ini.setActivePart(2);
     e.ini.setSortKey(2, 5);
     e.w->ShowFiles();
-    QCOMPARE(e.listNames(2), (QStringList{"Friends", "Bob", "Cem", "Ann"}));
+    QCOMPARE(e.listNames(Part::Mails), (QStringList{"Friends", "Bob", "Cem", "Ann"}));
 }
 
 void tst_Explorer::protectedFolderAsksOnceAndKeepsSelectionOnRefusal() {
     Explorer e;
-    QTreeWidget* tv = e.tree(1);
+    QTreeWidget* tv = e.tree(Part::Sites);
     QTreeWidgetItem* root = tv->topLevelItem(0);
-    QTreeWidgetItem* locked = e.node(1, "Topic1");
+    QTreeWidgetItem* locked = e.node(Part::Sites, "Topic1");
 
     e.prompter.answerInput(QStringLiteral("PW")); // case matters
     e.prompter.answerMessage(MsgAnswer::OK);      // "Wrong password"
     tv->setCurrentItem(locked);
     QCOMPARE(tv->currentItem(), root);
-    QCOMPARE(e.w->currentFolder(1), root);
+    QCOMPARE(e.w->currentFolder(Part::Sites), root);
     QVERIFY(e.prompter.prompts().first().masked);
 
     e.prompter.answerInput(QStringLiteral("pw"));
     tv->setCurrentItem(locked);
-    QCOMPARE(e.w->currentFolder(1), locked);
-    QCOMPARE(e.listNames(1), QStringList{"secret"});
+    QCOMPARE(e.w->currentFolder(Part::Sites), locked);
+    QCOMPARE(e.listNames(Part::Sites), QStringList{"secret"});
     const int asked = int(e.prompter.prompts().size());
     locked->setExpanded(true); // the node is selected: no second question
     QVERIFY(locked->isExpanded());
@@ -140,21 +140,21 @@ void tst_Explorer::protectedFolderAsksOnceAndKeepsSelectionOnRefusal() {
 
 void tst_Explorer::rootAndRecycleBinCannotBeRenamed() {
     Explorer e;
-    for (int part : {1, 2}) {
+    for (Part part : AllParts) {
         QTreeWidget* tv = e.tree(part);
         QVERIFY(!(tv->topLevelItem(0)->flags() & Qt::ItemIsEditable));
         QVERIFY(!(tv->topLevelItem(1)->flags() & Qt::ItemIsEditable));
     }
-    QVERIFY(e.node(1, "Topic2")->flags() & Qt::ItemIsEditable);
+    QVERIFY(e.node(Part::Sites, "Topic2")->flags() & Qt::ItemIsEditable);
 }
 
 void tst_Explorer::renameInListWritesTheName() {
     Explorer e;
-    ItemListModel* model = e.list(1)->model();
+    ItemListModel* model = e.list(Part::Sites)->model();
     const int row = model->findKey("Topic2");
     QVERIFY(model->setData(model->index(row, 0), QStringLiteral("Bravo "), Qt::EditRole));
     QCOMPARE(model->row(row).texts.first(), QStringLiteral("Bravo "));
-    QCOMPARE(e.node(1, "Topic2")->text(0), QStringLiteral("Bravo "));
+    QCOMPARE(e.node(Part::Sites, "Topic2")->text(0), QStringLiteral("Bravo "));
     QCOMPARE(e.db.connection().scalar("SELECT Name FROM Site_Folders WHERE \"Index\"=2").toString(),
              QStringLiteral("Bravo ")); // as typed
     // An empty name keeps the old one.
@@ -164,31 +164,31 @@ void tst_Explorer::renameInListWritesTheName() {
 
 void tst_Explorer::goingUp() {
     Explorer e;
-    QTreeWidget* tv = e.tree(1);
-    e.w->GoUp(1); // at the root: nothing
-    QCOMPARE(e.w->currentFolder(1), tv->topLevelItem(0));
+    QTreeWidget* tv = e.tree(Part::Sites);
+    e.w->GoUp(Part::Sites); // at the root: nothing
+    QCOMPARE(e.w->currentFolder(Part::Sites), tv->topLevelItem(0));
 
-    tv->setCurrentItem(e.node(1, "Topic3"));
-    QCOMPARE(e.w->currentFolder(1), e.node(1, "Topic3"));
-    e.list(1)->focusList();
-    QTest::keyClick(e.list(1)->currentView(), Qt::Key_Backspace);
-    QCOMPARE(e.w->currentFolder(1), e.node(1, "Topic2"));
-    QCOMPARE(e.listNames(1), (QStringList{"Gamma", "inside"}));
+    tv->setCurrentItem(e.node(Part::Sites, "Topic3"));
+    QCOMPARE(e.w->currentFolder(Part::Sites), e.node(Part::Sites, "Topic3"));
+    e.list(Part::Sites)->focusList();
+    QTest::keyClick(e.list(Part::Sites)->currentView(), Qt::Key_Backspace);
+    QCOMPARE(e.w->currentFolder(Part::Sites), e.node(Part::Sites, "Topic2"));
+    QCOMPARE(e.listNames(Part::Sites), (QStringList{"Gamma", "inside"}));
 }
 
 void tst_Explorer::refreshByFocus() {
     Explorer e;
-    QTreeWidget* tv = e.tree(1);
-    tv->setCurrentItem(e.node(1, "Topic2"));
+    QTreeWidget* tv = e.tree(Part::Sites);
+    tv->setCurrentItem(e.node(Part::Sites, "Topic2"));
     e.db.connection().execute("INSERT INTO Site_Folders (Parent, Name) VALUES (0,'Delta')");
 
-    e.list(1)->focusList();
+    e.list(Part::Sites)->focusList();
     e.w->Refresh(); // the list only
-    QCOMPARE(e.w->currentFolder(1), e.node(1, "Topic2"));
+    QCOMPARE(e.w->currentFolder(Part::Sites), e.node(Part::Sites, "Topic2"));
 
     tv->setFocus();
     e.w->Refresh(); // the tree returns to its root
-    QCOMPARE(e.w->currentFolder(1), tv->topLevelItem(0));
+    QCOMPARE(e.w->currentFolder(Part::Sites), tv->topLevelItem(0));
     QVERIFY(childTexts(tv->topLevelItem(0)).contains("Delta"));
 
     e.w->findChild<QLabel*>("lblSites")->setFocus(); // neither a tree nor a list
@@ -199,47 +199,47 @@ void tst_Explorer::refreshByFocus() {
 
 void tst_Explorer::recycleBinShowsEmptyList() {
     Explorer e;
-    e.tree(1)->setCurrentItem(e.tree(1)->topLevelItem(1));
-    QCOMPARE(e.list(1)->rowCount(), 0);
+    e.tree(Part::Sites)->setCurrentItem(e.tree(Part::Sites)->topLevelItem(1));
+    QCOMPARE(e.list(Part::Sites)->rowCount(), 0);
     QVERIFY(e.w->windowTitle().endsWith("Recycle Bin"));
 }
 
 void tst_Explorer::protectedFolderRowAsksThroughTheTree() {
     Explorer e;
-    ItemList* list = e.list(1);
+    ItemList* list = e.list(Part::Sites);
     const int row = list->model()->findKey("Topic1");
     e.prompter.answerInput(std::nullopt); // cancelled: silently refused
-    e.clickRow(1, row, true);
-    QCOMPARE(e.w->currentFolder(1), e.tree(1)->topLevelItem(0));
+    e.clickRow(Part::Sites, row, true);
+    QCOMPARE(e.w->currentFolder(Part::Sites), e.tree(Part::Sites)->topLevelItem(0));
     QCOMPARE(e.prompter.last().title, e.texts.ResString(1103));
 
     e.prompter.answerInput(QStringLiteral("pw"));
-    e.clickRow(1, list->model()->findKey("Topic1"), true);
-    QCOMPARE(e.w->currentFolder(1), e.node(1, "Topic1"));
-    QVERIFY(e.node(1, "Topic1")->isExpanded());
+    e.clickRow(Part::Sites, list->model()->findKey("Topic1"), true);
+    QCOMPARE(e.w->currentFolder(Part::Sites), e.node(Part::Sites, "Topic1"));
+    QVERIFY(e.node(Part::Sites, "Topic1")->isExpanded());
     QVERIFY(e.prompter.allAnswersUsed());
 }
 
 void tst_Explorer::tabStripPassesFocusToTree() {
     Explorer e;
     e.tabs()->setFocus();
-    QCOMPARE(QApplication::focusWidget(), e.tree(1));
+    QCOMPARE(QApplication::focusWidget(), e.tree(Part::Sites));
     // Switching to the e-mail part shows its tree with its root current.
     QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
     QCOMPARE(e.ini.ActivePart(), 2);
-    QCOMPARE(QApplication::focusWidget(), e.tree(2));
-    QCOMPARE(e.listNames(2), (QStringList{"Friends", "Ann", "Bob", "Cem"}));
+    QCOMPARE(QApplication::focusWidget(), e.tree(Part::Mails));
+    QCOMPARE(e.listNames(Part::Mails), (QStringList{"Friends", "Ann", "Bob", "Cem"}));
     QVERIFY(e.w->windowTitle().endsWith(e.texts.ResString(1001)));
 }
 
 void tst_Explorer::headerClickSortsAndReverses() {
     Explorer e;
-    emit e.list(1)->headerClicked(1); // URL
+    emit e.list(Part::Sites)->headerClicked(1); // URL
     QCOMPARE(e.ini.SortKey(1), 1);
     QCOMPARE(e.ini.SortOrder(), 1);
     // Descending by URL: http://z/ before http://a/, then the folders in reverse.
-    QCOMPARE(e.listNames(1), (QStringList{"zeta", "Äther", "Beta", "alpha"}));
-    emit e.list(1)->headerClicked(5); // out of the part's range: back to Name
+    QCOMPARE(e.listNames(Part::Sites), (QStringList{"zeta", "Äther", "Beta", "alpha"}));
+    emit e.list(Part::Sites)->headerClicked(5); // out of the part's range: back to Name
     QCOMPARE(e.ini.SortKey(1), 0);
     QCOMPARE(e.ini.SortOrder(), 0);
 }
@@ -262,9 +262,9 @@ void tst_Explorer::commandStateFollowsTreeSelection() {
     QFETCH(bool, go);
     Explorer e;
     e.bindStandIns();
-    QTreeWidget* tv = e.tree(1);
+    QTreeWidget* tv = e.tree(Part::Sites);
     tv->setFocus();
-    tv->setCurrentItem(e.node(1, key));
+    tv->setCurrentItem(e.node(Part::Sites, key));
     QCOMPARE(QApplication::focusWidget(), tv);
     auto action = [&](const char* name) { return e.action(name); };
     QCOMPARE(action("mnuProperties")->isEnabled(), properties);
@@ -296,25 +296,25 @@ void tst_Explorer::frame() {
 // Whatever the view mode and list style, the row the user clicks is the selection the
 // commands act on, and double-click or Enter opens it.
 void tst_Explorer::pickedRowIsTheSelection_data() {
-    QTest::addColumn<int>("part");
+    QTest::addColumn<Part>("part");
     QTest::addColumn<int>("view");
     QTest::addColumn<bool>("fullRow");
-    for (int part : {1, 2})
+    for (Part part : AllParts)
         for (int view = 0; view <= 3; ++view)
             for (bool fullRow : {false, true})
-                QTest::addRow("part %d, view %d, %s", part, view,
+                QTest::addRow("part %d, view %d, %s", partNumber(part), view,
                               fullRow ? "full row" : "name only")
                     << part << view << fullRow;
 }
 
 void tst_Explorer::pickedRowIsTheSelection() {
-    QFETCH(int, part);
+    QFETCH(Part, part);
     QFETCH(int, view);
     QFETCH(bool, fullRow);
     Explorer e(1); // descending: entries first, so the folder row is not the first row
     e.ini.setFullRowSelect(fullRow);
     e.ini.setView(view);
-    if (part == 2)
+    if (part == Part::Mails)
         QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
     ItemList* list = e.list(part);
     list->focusList();
@@ -324,12 +324,13 @@ void tst_Explorer::pickedRowIsTheSelection() {
     QCOMPARE(list->currentRow(), 1);
     QCOMPARE(list->selectedRows(), QList<int>{1});
     QVERIFY(e.action("mnuRename")->isEnabled());
-    QVERIFY(e.action(part == 1 ? "tbButton_11" : "tbButton_12")->isEnabled());
+    QVERIFY(e.action(part == Part::Sites ? "tbButton_11" : "tbButton_12")->isEnabled());
 
     e.clickRow(part, 1, true);
     QCOMPARE(e.opened, QStringList{list->rowKey(1)});
 
-    const QString folderKey = part == 1 ? QStringLiteral("Topic2") : QStringLiteral("Group1");
+    const QString folderKey =
+        part == Part::Sites ? QStringLiteral("Topic2") : QStringLiteral("Group1");
     const int folderRow = list->model()->findKey(folderKey);
     QVERIFY(folderRow > 0);
     e.clickRow(part, folderRow);
@@ -362,38 +363,38 @@ void tst_Explorer::oneClickOnProtectedFolderAsksOnce() {
     Explorer e;
     int asked = 0;
     e.askPassword = realDialog(e.w.get(), asked, {true, false});
-    QTreeWidgetItem* locked = e.node(1, "Topic1");
-    e.tree(1)->setFocus();
-    e.clickNode(1, locked);
-    QTRY_COMPARE(QApplication::focusWidget(), e.tree(1));
+    QTreeWidgetItem* locked = e.node(Part::Sites, "Topic1");
+    e.tree(Part::Sites)->setFocus();
+    e.clickNode(Part::Sites, locked);
+    QTRY_COMPARE(QApplication::focusWidget(), e.tree(Part::Sites));
     QCOMPARE(asked, 1);
-    QCOMPARE(e.w->currentFolder(1), locked);
-    QCOMPARE(e.tree(1)->currentItem(), locked);
-    QCOMPARE(e.listNames(1), QStringList{"secret"});
+    QCOMPARE(e.w->currentFolder(Part::Sites), locked);
+    QCOMPARE(e.tree(Part::Sites)->currentItem(), locked);
+    QCOMPARE(e.listNames(Part::Sites), QStringList{"secret"});
 }
 
 void tst_Explorer::refusedFolderIsNotLeftHighlighted() {
     Explorer e;
     int asked = 0;
     e.askPassword = realDialog(e.w.get(), asked, {false});
-    QTreeWidget* tv = e.tree(1);
+    QTreeWidget* tv = e.tree(Part::Sites);
     QTreeWidgetItem* root = tv->topLevelItem(0);
     tv->setFocus();
-    e.clickNode(1, e.node(1, "Topic1"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic1"));
     QTRY_COMPARE(QApplication::focusWidget(), tv);
     QCOMPARE(asked, 1);
-    QCOMPARE(e.w->currentFolder(1), root);
+    QCOMPARE(e.w->currentFolder(Part::Sites), root);
     QTRY_COMPARE(tv->selectedItems(), QList<QTreeWidgetItem*>{root});
     QCOMPARE(tv->currentItem(), root);
     QVERIFY(!e.action("mnuRename")->isEnabled()); // the root's state
     // The keyboard goes on from the root too.
     QTest::keyClick(tv, Qt::Key_End);
-    QCOMPARE(e.w->currentFolder(1), tv->topLevelItem(1));
+    QCOMPARE(e.w->currentFolder(Part::Sites), tv->topLevelItem(1));
 }
 
 void tst_Explorer::startGivesTheActiveTreeTheFocus() {
     Explorer e;
-    QCOMPARE(QApplication::focusWidget(), e.tree(1));
+    QCOMPARE(QApplication::focusWidget(), e.tree(Part::Sites));
     // The root's row of the state table: no rename, go or properties.
     e.bindStandIns();
     QVERIFY(!e.action("mnuRename")->isEnabled());
@@ -401,7 +402,7 @@ void tst_Explorer::startGivesTheActiveTreeTheFocus() {
     QVERIFY(!e.action("tbButton_11")->isEnabled());
     QVERIFY(e.action("mnuFILE_New")->isEnabled());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QCOMPARE(e.w->currentFolder(1), e.tree(1)->topLevelItem(1));
+    QCOMPARE(e.w->currentFolder(Part::Sites), e.tree(Part::Sites)->topLevelItem(1));
 }
 
 void tst_Explorer::windowOpensCentred() {
@@ -421,19 +422,19 @@ void tst_Explorer::longNamesAreElided() {
         c.execute("INSERT INTO Sites (Folder, Name) VALUES (7,?)", {longName});
     });
     e.w->resize(500, 400);
-    e.tree(1)->setCurrentItem(e.node(1, "Topic7"));
+    e.tree(Part::Sites)->setCurrentItem(e.node(Part::Sites, "Topic7"));
     auto* label = e.w->findChild<ElidedLabel*>("lblSites");
     QVERIFY(label);
     QCOMPARE(label->text(), e.texts.ResString(24, longName));
-    QTRY_VERIFY(label->width() <= e.list(1)->width());
+    QTRY_VERIFY(label->width() <= e.list(Part::Sites)->width());
     QVERIFY(label->shownText().endsWith(QChar(0x2026)));
     // In the icon and list views a name cannot grow wider than the view; small icons
     // and the list keep it to one line of one column.
     for (int view : {0, 1, 2}) {
         e.ini.setView(view);
-        QAbstractItemView* shown = e.list(1)->currentView();
-        const int siteRow = e.list(1)->model()->findKey("Site5");
-        const QRect item = shown->visualRect(e.list(1)->model()->index(siteRow, 0));
+        QAbstractItemView* shown = e.list(Part::Sites)->currentView();
+        const int siteRow = e.list(Part::Sites)->model()->findKey("Site5");
+        const QRect item = shown->visualRect(e.list(Part::Sites)->model()->index(siteRow, 0));
         QVERIFY2(item.width() <= shown->viewport()->width(), qPrintable(QString::number(view)));
         if (view > 0) {
             QVERIFY2(item.width() <= 260, qPrintable(QString::number(view)));
@@ -452,10 +453,10 @@ void tst_Explorer::unreachableRowsAreReportedOnce() {
         c.execute("INSERT INTO Emails (Folder, Name) VALUES (42,'nobody')");
     });
     QCOMPARE(e.w->infoBar()->text(), e.texts.ResString(2101, QStringLiteral("6")));
-    QCOMPARE(childTexts(e.tree(1)->topLevelItem(0)),
+    QCOMPARE(childTexts(e.tree(Part::Sites)->topLevelItem(0)),
              (QStringList{"alpha", "Beta", "Äther", "zeta"}));
     e.w->infoBar()->InfoBarText(QString());
-    e.tree(1)->setFocus();
+    e.tree(Part::Sites)->setFocus();
     e.w->Refresh(); // not again
     QCOMPARE(e.w->infoBar()->text(), QString());
     QCOMPARE(e.db.connection().scalar("SELECT COUNT(*) FROM Site_Folders").toInt(), 6);
@@ -469,10 +470,10 @@ void tst_Explorer::everyEnabledActionHasAHandler() {
                 QVERIFY2(e.w->commands()->isBound(a),
                          qPrintable(a->objectName() + QStringLiteral(" in ") + where));
     };
-    e.tree(1)->setCurrentItem(e.node(1, "Site1"));
+    e.tree(Part::Sites)->setCurrentItem(e.node(Part::Sites, "Site1"));
     check("site node");
-    e.tree(1)->setCurrentItem(e.node(1, "Topic2"));
-    e.list(1)->focusList();
+    e.tree(Part::Sites)->setCurrentItem(e.node(Part::Sites, "Topic2"));
+    e.list(Part::Sites)->focusList();
     check("list");
     e.w->commands()->popupFileMenu(QPoint(), NodeKind::Entry);
     check("file popup");
@@ -497,8 +498,8 @@ void tst_Explorer::actionsReachTheirHandlers() {
     e.action("mnuSortKey_Mails_4")->trigger(); // the key in use: nothing changes
     QCOMPARE(sortKeys.count(), 0);
 
-    e.tree(1)->setFocus();
-    e.tree(1)->setCurrentItem(e.node(1, "Site1"));
+    e.tree(Part::Sites)->setFocus();
+    e.tree(Part::Sites)->setCurrentItem(e.node(Part::Sites, "Site1"));
     e.w->commands()->prepareFileMenu(NodeKind::Entry);
     e.action("mnuFILE_OPEN")->trigger();
     QCOMPARE(e.opened, QStringList{"Site1"});
@@ -510,18 +511,18 @@ void tst_Explorer::actionsReachTheirHandlers() {
 
 void tst_Explorer::itemListModelIsSound() {
     Explorer e;
-    for (int part : {1, 2})
+    for (Part part : AllParts)
         new QAbstractItemModelTester(e.list(part)->model(),
                                      QAbstractItemModelTester::FailureReportingMode::QtTest,
                                      e.w.get());
-    e.tree(1)->setCurrentItem(e.node(1, "Topic2"));
-    e.tree(1)->setCurrentItem(e.tree(1)->topLevelItem(0));
-    emit e.list(1)->headerClicked(1);
-    ItemListModel* model = e.list(1)->model();
+    e.tree(Part::Sites)->setCurrentItem(e.node(Part::Sites, "Topic2"));
+    e.tree(Part::Sites)->setCurrentItem(e.tree(Part::Sites)->topLevelItem(0));
+    emit e.list(Part::Sites)->headerClicked(1);
+    ItemListModel* model = e.list(Part::Sites)->model();
     model->setData(model->index(0, 0), QStringLiteral("renamed"), Qt::EditRole);
     QTest::mouseClick(e.tabs(), Qt::LeftButton, {}, e.tabs()->tabRect(1).center());
-    e.tree(2)->setCurrentItem(e.tree(2)->topLevelItem(1));
-    QCOMPARE(e.list(2)->rowCount(), 0);
+    e.tree(Part::Mails)->setCurrentItem(e.tree(Part::Mails)->topLevelItem(1));
+    QCOMPARE(e.list(Part::Mails)->rowCount(), 0);
 }
 
 QTEST_MAIN(tst_Explorer)
@@ -547,7 +548,7 @@ void clickExpandMark(QTreeWidget* tv, QTreeWidgetItem* node) {
 
 void tst_Explorer::deepEntriesAreMadeWhenTheyCanBeSeen() {
     Explorer e(0, deepRows);
-    QTreeWidget* tv = e.tree(1);
+    QTreeWidget* tv = e.tree(Part::Sites);
     QTreeWidgetItem* beta = tv->topLevelItem(0)->child(1);
     QTreeWidgetItem* gamma = beta->child(0);
     QCOMPARE(gamma->text(0), QStringLiteral("Gamma"));
@@ -559,7 +560,7 @@ void tst_Explorer::deepEntriesAreMadeWhenTheyCanBeSeen() {
     QCOMPARE(delta->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
 
     // Looked up by key, an entry is made with its folder's other entries.
-    QTreeWidgetItem* deeper = e.node(1, "Site52");
+    QTreeWidgetItem* deeper = e.node(Part::Sites, "Site52");
     QVERIFY(deeper);
     QCOMPARE(deeper->parent(), delta);
     QCOMPARE(childTexts(delta), QStringList{"deeper"});
@@ -607,8 +608,8 @@ void tst_Explorer::operationsKeepEachEntryOnceInTheTree() {
     QCOMPARE(e.db.connection().scalar("SELECT Name FROM Sites WHERE \"Index\"=53").toString(),
              QStringLiteral("zeta"));
     e.w->EDIT_Paste({}, {site}, target, mode);
-    QCOMPARE(childTexts(e.tree(1)->topLevelItem(0)), root);
-    QTreeWidgetItem* gammaNode = e.node(1, "Topic3");
-    e.tree(1)->expandItem(gammaNode->parent());
+    QCOMPARE(childTexts(e.tree(Part::Sites)->topLevelItem(0)), root);
+    QTreeWidgetItem* gammaNode = e.node(Part::Sites, "Topic3");
+    e.tree(Part::Sites)->expandItem(gammaNode->parent());
     QCOMPARE(childTexts(gammaNode), gamma);
 }

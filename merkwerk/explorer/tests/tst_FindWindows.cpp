@@ -138,11 +138,11 @@ void tst_FindWindows::prefilledPath() {
     QFETCH(QString, row);
     QFETCH(QString, path);
     Finder e;
-    e.clickNode(1, e.node(1, node));
-    QWidget* from = e.tree(1);
+    e.clickNode(Part::Sites, e.node(Part::Sites, node));
+    QWidget* from = e.tree(Part::Sites);
     if (!row.isEmpty()) {
-        e.clickRow(1, e.list(1)->model()->findKey(row));
-        from = e.list(1)->currentView();
+        e.clickRow(Part::Sites, e.list(Part::Sites)->model()->findKey(row));
+        from = e.list(Part::Sites)->currentView();
     }
     e.find(from, [&](frmFind* w) {
         QCOMPARE(child<QLineEdit>(w, "tbSearchIn")->text(), path);
@@ -152,7 +152,7 @@ void tst_FindWindows::prefilledPath() {
 
 void tst_FindWindows::wordSearchShowsRowsAndKeepsTheFields() {
     Finder e;
-    e.find(e.tree(1), [&](frmFind* w) {
+    e.find(e.tree(Part::Sites), [&](frmFind* w) {
         QCOMPARE(w->objectName(), QStringLiteral("frmFind_Sites"));
         search(w, QStringLiteral("i"));
         QCOMPARE(rowTexts(w), QStringList{"inside"}); // "secret" lies in a protected folder
@@ -175,7 +175,7 @@ void tst_FindWindows::wordSearchShowsRowsAndKeepsTheFields() {
 
 void tst_FindWindows::noFieldAndMissingFolderAreSaid() {
     Finder e;
-    e.find(e.tree(1), [&](frmFind* w) {
+    e.find(e.tree(Part::Sites), [&](frmFind* w) {
         child<QLineEdit>(w, "tbSearchIn")->setText(QStringLiteral("Nowhere"));
         e.prompter.answerMessage(MsgAnswer::OK);
         search(w, QStringLiteral("x"));
@@ -199,7 +199,7 @@ void tst_FindWindows::noFieldWithARealMessageBox() {
     e.ini.setSearchIn(1, 1, false);
     e.ini.setSearchIn(1, 2, false);
     e.find(
-        e.tree(1),
+        e.tree(Part::Sites),
         [&](frmFind* w) {
             search(w, QStringLiteral("x"));
             QVERIFY(w->isVisible());
@@ -216,7 +216,7 @@ void tst_FindWindows::noFieldWithARealMessageBox() {
 
 void tst_FindWindows::conditionRejectedByBothTablesIsSaid() {
     Finder e;
-    e.find(e.tree(1), [&](frmFind* w) {
+    e.find(e.tree(Part::Sites), [&](frmFind* w) {
         QLabel* label = child<QLabel>(w, "lblResult");
         const QString caption = label->text();
         e.prompter.answerInput(QStringLiteral("1); DELETE FROM Sites; SELECT (1"));
@@ -239,7 +239,7 @@ void tst_FindWindows::exponentialPatternEndsInTheWindow() {
     const auto limit = ConditionTimeLimit();
     SetConditionTimeLimit(std::chrono::seconds(5));
     Finder e;
-    e.find(e.tree(1), [&](frmFind* w) {
+    e.find(e.tree(Part::Sites), [&](frmFind* w) {
         QLabel* label = child<QLabel>(w, "lblResult");
         const QString caption = label->text();
         e.prompter.answerInput(QStringLiteral(
@@ -256,7 +256,7 @@ void tst_FindWindows::escapeStopsARunningCondition() {
     const auto limit = ConditionTimeLimit();
     SetConditionTimeLimit(std::chrono::minutes(10));
     Finder e;
-    e.find(e.tree(1), [&](frmFind* w) {
+    e.find(e.tree(Part::Sites), [&](frmFind* w) {
         QLabel* label = child<QLabel>(w, "lblResult");
         // Esc once the search shows its wait cursor, to whatever has the focus.
         bool pressed = false;
@@ -286,7 +286,7 @@ void tst_FindWindows::escapeStopsARunningCondition() {
 
 void tst_FindWindows::doubleClickOpensSitesOnly() {
     Finder e;
-    e.find(e.tree(1), [&](frmFind* w) {
+    e.find(e.tree(Part::Sites), [&](frmFind* w) {
         search(w, QStringLiteral("t"));
         QTreeWidget* list = results(w);
         // As the window system sends it: press, release, then the double-click.
@@ -305,7 +305,7 @@ void tst_FindWindows::doubleClickOpensSitesOnly() {
 
 void tst_FindWindows::deleteFromTheResultsFollowsInTheTree() {
     Finder e;
-    e.find(e.tree(1), [&](frmFind* w) {
+    e.find(e.tree(Part::Sites), [&](frmFind* w) {
         search(w, QStringLiteral("e"));
         QVERIFY(rowNamed(w, "Beta") && rowNamed(w, "inside"));
         clickRow(w, rowNamed(w, "Beta"));
@@ -315,7 +315,7 @@ void tst_FindWindows::deleteFromTheResultsFollowsInTheTree() {
         // Beta went with all inside it, so "inside" leaves the list too.
         QVERIFY(!rowNamed(w, "Beta") && !rowNamed(w, "inside"));
         QVERIFY(rowNamed(w, "zeta"));
-        QVERIFY(!e.node(1, "Topic2") && !e.node(1, "Site3"));
+        QVERIFY(!e.node(Part::Sites, "Topic2") && !e.node(Part::Sites, "Site3"));
         close(w);
     });
     QCOMPARE(e.count("SELECT COUNT(*) FROM Site_Folders"), 1);
@@ -328,7 +328,7 @@ void tst_FindWindows::editTakesTheFocusedRowsFolder() {
     });
     QStringList tabs;
     e.find(
-        e.tree(1),
+        e.tree(Part::Sites),
         [&](frmFind* w) {
             search(w, QStringLiteral("http"));
             clickRow(w, rowNamed(w, "zeta"));
@@ -350,10 +350,10 @@ void tst_FindWindows::editTakesTheFocusedRowsFolder() {
 
 void tst_FindWindows::editOfATopLevelSiteOpensTheRoot() {
     Finder e;
-    e.clickNode(1, e.node(1, "Topic3"));
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic3"));
     bool edited = false;
     e.find(
-        e.tree(1),
+        e.tree(Part::Sites),
         [&](frmFind* w) {
             child<QLineEdit>(w, "tbSearchIn")->clear();
             search(w, QStringLiteral("zeta"));
@@ -372,7 +372,7 @@ void tst_FindWindows::editOfATopLevelSiteOpensTheRoot() {
 
 void tst_FindWindows::cutInTheResultsPastesInTheExplorer() {
     Finder e;
-    e.find(e.tree(1), [&](frmFind* w) {
+    e.find(e.tree(Part::Sites), [&](frmFind* w) {
         search(w, QStringLiteral("zeta"));
         clickRow(w, rowNamed(w, "zeta"));
         QTest::keyClick(results(w), Qt::Key_X, Qt::ControlModifier);
@@ -381,14 +381,14 @@ void tst_FindWindows::cutInTheResultsPastesInTheExplorer() {
     QVERIFY(e.action("mnuEdit_3")->isEnabled());
     e.w->activateWindow(); // as the window system does when the dialog has gone
     QVERIFY(QTest::qWaitForWindowActive(e.w.get()));
-    e.clickNode(1, e.node(1, "Topic2"));
-    QTest::keyClick(e.tree(1), Qt::Key_V, Qt::ControlModifier);
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
+    QTest::keyClick(e.tree(Part::Sites), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(e.count("SELECT Folder FROM Sites WHERE Name = 'zeta'"), 2);
 }
 
 void tst_FindWindows::columnClicksSortAndReverse() {
     Finder e;
-    e.find(e.tree(1), [&](frmFind* w) {
+    e.find(e.tree(Part::Sites), [&](frmFind* w) {
         search(w, QStringLiteral("http"));
         QCOMPARE(rowTexts(w), (QStringList{"Äther", "inside", "zeta"}));
         QHeaderView* header = results(w)->header();

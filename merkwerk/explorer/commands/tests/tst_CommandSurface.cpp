@@ -281,7 +281,7 @@ void CommandSurfaceTest::toolbarSharesMenuActions() {
 
 void CommandSurfaceTest::boundActionsRunTheirHandler() {
     int cuts = 0;
-    surface_->bind(QStringLiteral("mnuEdit_1"), this, [&cuts] { ++cuts; });
+    surface_->bind(cmd::mnuEdit_1, this, [&cuts] { ++cuts; });
     surface_->finishBinding();
     CommandState all;
     for (int g = 0; g < kCommandGroupCount; ++g)

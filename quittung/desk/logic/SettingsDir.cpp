@@ -1,11 +1,11 @@
 #include "SettingsDir.h"
 
 #include "common/Cp1252.h"
+#include "common/FileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -159,15 +159,12 @@ bool SettingsDir::writeRaw(const QString& name, const QString& text, QString* er
             *error = why;
         return false;
     }
-    QSaveFile file(resolve(name));
-    const QByteArray bytes = common::cp1252::Encode(text, common::cp1252::Marks::PerCodeUnit);
-    // The file buffers: a full disk shows at the flush, which commit() would not report.
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-        file.commit())
+    const QString reason = common::WriteFileWhole(
+        resolve(name), common::cp1252::Encode(text, common::cp1252::Marks::PerCodeUnit));
+    if (reason.isEmpty())
         return true;
     if (error)
-        *error = file.errorString();
-    file.cancelWriting(); // the old file stays as it was
+        *error = reason;
     return false;
 }
 

@@ -28,7 +28,6 @@ class ItemList;
 class KeyFilter;
 class PartView;
 enum class KeyCommand;
-enum class NodeKind;
 struct ExportSelection;
 struct OperationResult;
 

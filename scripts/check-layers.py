@@ -22,6 +22,12 @@ CORE_ONLY = {'common', 'mw_core', 'mw_texts', 'mw_settings', 'mw_password', 'mw_
 WINDOW_QT = {'Qt6::Gui', 'Qt6::Widgets', 'Qt6::PrintSupport'}
 
 
+def skipped(parent, name):
+    # Build folders, and other checkouts inside this one (a git worktree has a .git file).
+    return (name in SKIP_DIRS or name.startswith('build')
+            or os.path.exists(os.path.join(parent, name, '.git')))
+
+
 def strip_comments(text):
     return re.sub(r'#[^\n]*', '', text)
 
@@ -82,7 +88,7 @@ def read_cmake(folder):
 
 for here, dirs, files in os.walk(ROOT):
     rel = os.path.relpath(here, ROOT)
-    dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS and not d.startswith('build'))
+    dirs[:] = sorted(d for d in dirs if not skipped(here, d))
     if rel == '.':
         continue
     if 'CMakeLists.txt' in files:
@@ -109,7 +115,7 @@ for t in targets.values():
         folder_owners.setdefault(t.folder, set()).add(t.name)
 header_owners = {}
 for here, dirs, files in os.walk(ROOT):
-    dirs[:] = [d for d in dirs if d not in SKIP_DIRS and not d.startswith('build')]
+    dirs[:] = [d for d in dirs if not skipped(here, d)]
     for f in files:
         if not f.endswith(SOURCE_EXT):
             continue

@@ -112,4 +112,12 @@ Schema BuildSchema() {
     return schema;
 }
 
+int FieldSize(TableNo table, const QString& field) {
+    static const Schema schema = BuildSchema();
+    for (const FieldDefinition& f : schema[size_t(table)].Fields)
+        if (f.Name == field)
+            return f.Type == dbText ? f.Size : 0;
+    return 0;
+}
+
 } // namespace mw

@@ -55,4 +55,9 @@ using Schema = std::array<TableDefinition, 7>;
 // Fills the six definitions. Throws mw::Error for a type it does not know.
 Schema BuildSchema();
 
+// The characters a text field of one of the six tables holds, as the schema defines
+// it: the one place the dialogs, the command line and the exchange take their limits
+// from. 0 for a memo, a number or a field the table lacks.
+int FieldSize(TableNo table, const QString& field);
+
 } // namespace mw

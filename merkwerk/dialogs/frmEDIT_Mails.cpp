@@ -6,6 +6,7 @@
 #include "database/FieldAccess.h"
 #include "database/NameOrder.h"
 #include "database/ProgramDatabase.h"
+#include "database/TableDefinition.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/Texts.h"
 
@@ -25,19 +26,19 @@ frmEDIT_Mails::frmEDIT_Mails(DialogServices services, QWidget* parent)
     const Texts& texts = this->services().texts;
     tseMail = tabStrip;
     tseMail->setTabText(0, texts.ResString(1102));
-    tbMail = lineEdit("tbMail", 255);
+    tbMail = lineEdit("tbMail", FieldSize(tblEmails, QStringLiteral("Email")));
     lbleMail = label("lbleMail", texts.ResString(1014), tbMail);
-    tbCompany = lineEdit("tbCompany", 50);
+    tbCompany = lineEdit("tbCompany", FieldSize(tblEmails, QStringLiteral("Company")));
     lblCompany = label("lblCompany", texts.ResString(1013), tbCompany);
-    tbBirthday = lineEdit("tbBirthday", 10);
+    tbBirthday = lineEdit("tbBirthday", FieldSize(tblEmails, QStringLiteral("Birthday")));
     lblBirthDay = label("lblBirthDay", texts.ResString(1015), tbBirthday);
     tbAddress = new MultiLineEdit(QStringLiteral("tbAddress"), this);
-    tbAddress->setMaxLength(255);
+    tbAddress->setMaxLength(FieldSize(tblEmails, QStringLiteral("Address")));
     tbAddress->setFixedHeight(64);
     lblAddress = label("lblAddress", texts.ResString(1016), tbAddress);
-    tbPhone = lineEdit("tbPhone", 20);
+    tbPhone = lineEdit("tbPhone", FieldSize(tblEmails, QStringLiteral("Telephone")));
     lblPhone = label("lblPhone", texts.ResString(1018), tbPhone);
-    tbFax = lineEdit("tbFax", 20);
+    tbFax = lineEdit("tbFax", FieldSize(tblEmails, QStringLiteral("Fax")));
     lblFax = label("lblFax", QStringLiteral("Fax:"), tbFax);
     cbHomepage = new QComboBox(this);
     cbHomepage->setObjectName(QStringLiteral("cbHomepage"));
@@ -69,7 +70,8 @@ frmEDIT_Mails::frmEDIT_Mails(DialogServices services, QWidget* parent)
 }
 
 void frmEDIT_Mails::fillChoices() {
-    LimitText(cbHomepage, 255, services().reporter.prompter());
+    LimitText(cbHomepage, FieldSize(tblEmails, QStringLiteral("Homepage")),
+              services().reporter.prompter());
     EntryQueries queries(services().db.connection());
     fillPrograms(cbEmailPrograms, queries.programs(tblEmailPrograms));
     std::vector<QString> urls;

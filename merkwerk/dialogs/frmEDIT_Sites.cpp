@@ -6,6 +6,7 @@
 #include "database/EntryQueries.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
+#include "database/TableDefinition.h"
 #include "texts/Texts.h"
 
 #include <QComboBox>
@@ -35,14 +36,14 @@ frmEDIT_Sites::frmEDIT_Sites(DialogServices services, QWidget* parent)
                   parent) {
     tsSite = tabStrip;
     tsSite->setTabText(0, this->services().texts.ResString(1026));
-    tbURL = lineEdit("tbURL", 255);
+    tbURL = lineEdit("tbURL", FieldSize(tblSites, QStringLiteral("URL")));
     lblURL = label("lblURL", QStringLiteral("&URL:"), tbURL);
-    tbPassword = lineEdit("tbPassword", 10);
+    tbPassword = lineEdit("tbPassword", FieldSize(tblSites, QStringLiteral("Password")));
     tbPassword->setEchoMode(QLineEdit::Password);
     tbPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     lblPassword = label("lblPassword", QStringLiteral("&Passwort:"), tbPassword);
     imgPassword = passwordImage(this);
-    tbOwner = lineEdit("tbOwner", 50);
+    tbOwner = lineEdit("tbOwner", FieldSize(tblSites, QStringLiteral("Owner")));
     lblOwner = label("lblOwner", QStringLiteral("Homepage &von:"), tbOwner);
     cbBrowser = new QComboBox(this);
     cbBrowser->setObjectName(QStringLiteral("cbBrowser"));

@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace mw;
@@ -73,6 +74,8 @@ private slots:
     void wrongPasswordMessageKeepsTheDialogOnTop();
     void selectionOfThousandsOfRows();
     void multiLineLimit();
+    void fieldLimitsAreTheDatabases_data();
+    void fieldLimitsAreTheDatabases();
 };
 
 // Alpha, Bravo (protected) and Charlie: the dialog opens on Alpha without a question,
@@ -525,6 +528,59 @@ void tst_EntryDialogs::multiLineLimit() {
     address->selectAll();
     QTest::keyClick(address, Qt::Key_Z);
     QCOMPARE(address->text(), QStringLiteral("z"));
+}
+
+void tst_EntryDialogs::fieldLimitsAreTheDatabases_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    const std::tuple<int, const char*, const char*, const char*> rows[] = {
+        {Sites, "tbName", "Sites", "Name"},
+        {Sites, "tbURL", "Sites", "URL"},
+        {Sites, "tbOwner", "Sites", "Owner"},
+        {Sites, "tbPassword", "Sites", "Password"},
+        {Mails, "tbName", "Emails", "Name"},
+        {Mails, "tbMail", "Emails", "Email"},
+        {Mails, "tbCompany", "Emails", "Company"},
+        {Mails, "tbBirthday", "Emails", "Birthday"},
+        {Mails, "tbAddress", "Emails", "Address"},
+        {Mails, "tbPhone", "Emails", "Telephone"},
+        {Mails, "tbFax", "Emails", "Fax"},
+        {Mails, "cbHomepage", "Emails", "Homepage"},
+        {Topics, "tbName", "Site_Folders", "Name"},
+        {Topics, "tbPassword", "Site_Folders", "Password"},
+        {Groups, "tbName", "Email_Folders", "Name"}};
+    for (const auto& [kind, control, table, column] : rows)
+        QTest::addRow("%s %s", table, control) << kind << control << table << column;
+}
+
+// Every box holds as many characters as its column declares in the database file.
+void tst_EntryDialogs::fieldLimitsAreTheDatabases() {
+    QFETCH(int, kind);
+    QFETCH(QString, control);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    DialogFixture f;
+    const QString created =
+        f.value("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {table})
+            .toString();
+    const QRegularExpression declared(QLatin1Char('"') + column +
+                                      QStringLiteral("\" TEXT\\((\\d+)\\)"));
+    const QRegularExpressionMatch size = declared.match(created);
+    QVERIFY2(size.hasMatch(), qPrintable(created));
+
+    auto d = openKind(f, kind, true);
+    QWidget* box = d->findChild<QWidget*>(control);
+    QVERIFY(box);
+    int limit = -1;
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        limit = line->maxLength();
+    else if (auto* multi = qobject_cast<MultiLineEdit*>(box))
+        limit = multi->maxLength();
+    else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        limit = combo->lineEdit()->maxLength();
+    QCOMPARE(limit, size.captured(1).toInt());
 }
 
 QTEST_MAIN(tst_EntryDialogs)

@@ -7,30 +7,22 @@ namespace mw {
 
 namespace {
 
-int sizeOf(const TableDefinition& table, const QString& column) {
-    for (const FieldDefinition& field : table.Fields)
-        if (field.Name == column)
-            return field.Type == dbText ? field.Size : 0;
-    return 0;
-}
-
-QList<int> sizesOf(const TableDefinition& table, const QStringList& columns) {
+QList<int> sizesOf(TableNo table, const QStringList& columns) {
     QList<int> sizes;
     for (const QString& column : columns)
-        sizes << sizeOf(table, column);
+        sizes << FieldSize(table, column);
     return sizes;
 }
 
 ExchangeColumns make(TableNo folders, TableNo entries, QStringList folderColumns,
                      QStringList entryColumns) {
-    const Schema schema = BuildSchema();
     ExchangeColumns c;
     c.folder = std::move(folderColumns);
     c.entry = std::move(entryColumns);
-    c.folderSizes = sizesOf(schema[folders], c.folder);
-    c.entrySizes = sizesOf(schema[entries], c.entry);
-    c.folderNameSize = sizeOf(schema[folders], QStringLiteral("Name"));
-    c.entryNameSize = sizeOf(schema[entries], QStringLiteral("Name"));
+    c.folderSizes = sizesOf(folders, c.folder);
+    c.entrySizes = sizesOf(entries, c.entry);
+    c.folderNameSize = FieldSize(folders, QStringLiteral("Name"));
+    c.entryNameSize = FieldSize(entries, QStringLiteral("Name"));
     return c;
 }
 

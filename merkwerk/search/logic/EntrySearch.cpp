@@ -1,6 +1,7 @@
 #include "EntrySearch.h"
 
 #include "ConditionStatement.h"
+#include "SearchColumns.h"
 #include "SearchFolders.h"
 #include "VisibleTables.h"
 #include "WordMatch.h"
@@ -17,35 +18,6 @@
 namespace mw {
 
 namespace {
-
-// A part's searchable columns by FieldID (from 1), the ones the result list shows, and
-// its tables' plain names, which the condition's guard checks against.
-struct SearchColumns {
-    std::vector<QString> fields;
-    QStringList shown;
-    int commentField = 0;
-    QString folderTable;
-    QString entryTable;
-};
-
-const SearchColumns& fieldsOf(int part) {
-    static const SearchColumns sites{{QStringLiteral("Name"), QStringLiteral("URL"),
-                                      QStringLiteral("Owner"), QStringLiteral("Comment")},
-                                     {QStringLiteral("URL"), QStringLiteral("Owner")},
-                                     4,
-                                     QStringLiteral("Site_Folders"),
-                                     QStringLiteral("Sites")};
-    static const SearchColumns mail{
-        {QStringLiteral("Name"), QStringLiteral("Company"), QStringLiteral("Email"),
-         QStringLiteral("Address"), QStringLiteral("Birthday"), QStringLiteral("Telephone"),
-         QStringLiteral("Fax"), QStringLiteral("Homepage"), QStringLiteral("Comment")},
-        {QStringLiteral("Email"), QStringLiteral("Company"), QStringLiteral("Homepage"),
-         QStringLiteral("Telephone"), QStringLiteral("Birthday")},
-        9,
-        QStringLiteral("Email_Folders"),
-        QStringLiteral("Emails")};
-    return part == 2 ? mail : sites;
-}
 
 // The chosen FieldIDs the part has, ascending, each once.
 QList<int> chosenFields(const QList<int>& chosen, const SearchColumns& part) {
@@ -175,7 +147,7 @@ private:
 // the shown columns, then any searched column not among them.
 class EntryColumns {
 public:
-    explicit EntryColumns(int part) : partNo_(part), part_(fieldsOf(part)) {
+    explicit EntryColumns(int part) : partNo_(part), part_(SearchColumns::of(part)) {
         list_ << QStringLiteral("\"Index\"") << QStringLiteral("\"Folder\"")
               << QStringLiteral("\"Name\"") << PartTables::of(part).password;
         for (const QString& column : part_.shown)
@@ -344,7 +316,7 @@ EntrySearch::EntrySearch(Connection& db, int part) : db_(db), part_(part) {}
 WordResult EntrySearch::findWords(const WordQuery& query) {
     WordResult result;
     result.searchIn = query.searchIn;
-    const SearchColumns& part = fieldsOf(part_);
+    const SearchColumns& part = SearchColumns::of(part_);
     const QList<int> fields = chosenFields(query.fields, part);
     if (fields.isEmpty()) {
         result.outcome = WordResult::NoField;
@@ -368,7 +340,7 @@ ConditionResult EntrySearch::findWhere(const QString& condition, const Condition
     ConditionResult result;
     if (condition.trimmed().isEmpty())
         return result;
-    const SearchColumns& part = fieldsOf(part_);
+    const SearchColumns& part = SearchColumns::of(part_);
     SearchFolders folders = SearchFolders::read(db_, part_, false);
     ConditionRun onFolders;
     ConditionRun onEntries;

@@ -4,6 +4,7 @@
 #include "core/ErrorReporter.h"
 #include "core/ProgramPaths.h"
 #include "database/ProgramDatabase.h"
+#include "exchange/logic/HtmlLookSettings.h"
 #include "platform/Prompter.h"
 #include "settings/CIni.h"
 #include "shell/window/WindowHelpers.h"
@@ -162,7 +163,7 @@ void frmExport_Sites::write(int format, const QString& target) {
         exporter.writeText(selection_, target, exportTexts());
         break;
     case 2:
-        exporter.writeHtml(selection_, target, htmlLook(), exportTexts());
+        exporter.writeHtml(selection_, target, HtmlLookFromSettings(s_.ini), exportTexts());
         break;
     case 3:
         exporter.writeShortcuts(selection_, target);
@@ -171,21 +172,6 @@ void frmExport_Sites::write(int format, const QString& target) {
         exporter.writeBookmarks(selection_, target);
         break;
     }
-}
-
-HtmlLook frmExport_Sites::htmlLook() const {
-    HtmlLook look;
-    for (int i = 1; i <= 2; ++i) {
-        look.font[size_t(i)] = s_.ini.Font(i);
-        look.fontSize[size_t(i)] = s_.ini.FontSize(i);
-        look.bold[size_t(i)] = s_.ini.FontBold(i);
-        look.italic[size_t(i)] = s_.ini.FontItalic(i);
-        look.strikethrough[size_t(i)] = s_.ini.FontStrikethrough(i);
-        look.underlined[size_t(i)] = s_.ini.FontUnderlined(i);
-    }
-    for (int i = 1; i <= 4; ++i)
-        look.color[size_t(i)] = s_.ini.Color(i);
-    return look;
 }
 
 ExportTexts frmExport_Sites::exportTexts() const {

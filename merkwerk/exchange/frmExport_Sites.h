@@ -29,7 +29,6 @@ private:
     // The file (or, for shortcuts, the folder) to write; empty when cancelled.
     QString chooseTarget(int format);
     void write(int format, const QString& target);
-    HtmlLook htmlLook() const;
     ExportTexts exportTexts() const;
 
     WindowServices s_;

@@ -4,15 +4,22 @@
 #include "core/ErrorReporter.h"
 #include "core/ProgramPaths.h"
 #include "database/Connection.h"
+#include "database/DatabaseCheck.h"
+#include "database/DatabaseRekey.h"
 #include "database/ProgramDatabase.h"
-#include "database/Statement.h"
+#include "database/TableDefinition.h"
 #include "database/Transaction.h"
 #include "exchange/logic/EntryExport.h"
 #include "exchange/logic/EntryImport.h"
+#include "exchange/logic/HtmlLookSettings.h"
+#include "operations/FolderPath.h"
+#include "operations/NewEntry.h"
 #include "operations/PartTables.h"
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
 #include "search/logic/EntrySearch.h"
+#include "search/logic/FolderListing.h"
+#include "search/logic/SearchColumns.h"
 #include "settings/CIni.h"
 #include "texts/Texts.h"
 
@@ -23,12 +30,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QTemporaryFile>
 #include <QTextStream>
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <array>
 
 namespace mw {
 
@@ -168,31 +171,55 @@ QStringList PathParts(const QString& path) {
     return path.split(u'/', Qt::SkipEmptyParts);
 }
 
+QStringList LowerCase(const QStringList& names) {
+    QStringList lower;
+    for (const QString& name : names)
+        lower << name.toLower();
+    return lower;
+}
+
+class Session;
+
+// How a command touches the database file.
+enum class Access {
+    Reads,   // opened only to read
+    Changes, // all of the command in one transaction, or nothing
+    Rekeys   // replaces the file as a whole
+};
+
+// One command: its name and the member that runs it. Only the names of this table are
+// run; any other is refused before the database is opened.
+struct Command {
+    const char* name;
+    int (Session::*run)();
+    Access access;
+};
+
 // One run on an open database.
 class Session {
 public:
-    Session(CliIo& io, Args& a) : io_(io), a_(a), t_(PartTables::of(a.part)) {}
+    Session(CliIo& io, Args& a, const Command& command)
+        : io_(io), a_(a), command_(command), t_(PartTables::of(a.part)) {}
+
+    static const std::array<Command, 8>& commands();
 
     void open();
     int run();
 
 private:
     bool option(const char* name) const { return a_.parser.isSet(QString::fromLatin1(name)); }
-    QString value(const char* name) const { return a_.parser.value(QString::fromLatin1(name)); }
+    QString value(const QString& name) const { return a_.parser.value(name); }
+    QString value(const char* name) const { return value(QString::fromLatin1(name)); }
 
     // Protected rows open with the one password the user gives, asked at most once.
     bool grant(const QString& stored);
     PasswordGate gate() {
         return [this](const QString& stored, const QString&, int) { return grant(stored); };
     }
-    struct FolderRef {
-        qint64 index = 0;
-        QString name;
-    };
-    // The folder a path names; with create, missing folders are made (all of them with
-    // parents, else only the last).
-    qint64 folder(const QString& path, bool create = false, bool parents = false);
-    QString tableName(bool folders) const { return folders ? t_.folders : t_.entries; }
+    // The folder a path names; with make, missing folders are made and said so.
+    qint64 folder(const QString& path, MakeFolders make = MakeFolders::None);
+    FolderWalk walk(const QString& path, MakeFolders make);
+    qint64 reached(const FolderWalk& walk, MakeFolders make);
 
     int ls();
     int search();
@@ -202,17 +229,23 @@ private:
     int importFiles();
     int check();
     int rekey();
-    // Commands that change nothing open the file only to read.
-    bool readsOnly() const;
+
+    std::vector<FoundRow> findWhere();
+    std::vector<FoundRow> findWords();
+    ExportSelection exportSelection();
     // Who holds the database when it is locked.
     QString holder() const;
     void noteHidden();
+    // An entry's type and the columns a list shows of it, as printed.
+    QString entryType() const;
+    QStringList shownKeys() const { return LowerCase(SearchColumns::of(a_.part).shown); }
     // Text rows go out as they come; JSON is gathered into one array.
     void writeLine(const QStringList& cells);
     void writeJson(const QJsonArray& rows);
 
     CliIo& io_;
     Args& a_;
+    const Command& command_;
     const PartTables& t_;
     QString dataFolder_;
     QString databasePath_;
@@ -222,6 +255,25 @@ private:
     bool passwordTried_ = false;
     int hidden_ = 0;
 };
+
+const std::array<Command, 8>& Session::commands() {
+    static const std::array<Command, 8> table{{{"ls", &Session::ls, Access::Reads},
+                                               {"search", &Session::search, Access::Reads},
+                                               {"mkdir", &Session::mkdir, Access::Changes},
+                                               {"add", &Session::add, Access::Changes},
+                                               {"export", &Session::exportFile, Access::Reads},
+                                               {"import", &Session::importFiles, Access::Changes},
+                                               {"check", &Session::check, Access::Reads},
+                                               {"rekey", &Session::rekey, Access::Rekeys}}};
+    return table;
+}
+
+const Command* FindCommand(const QString& name) {
+    for (const Command& command : Session::commands())
+        if (name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
+}
 
 void Session::open() {
     QStringList forFolder{QStringLiteral("merkwerk-cli")};
@@ -250,7 +302,7 @@ void Session::open() {
                      .arg(pid));
         cliLock_.reset(); // a folder we may not write: reading still works
     }
-    const Connection::OpenResult opened = readsOnly()
+    const Connection::OpenResult opened = command_.access == Access::Reads
                                               ? db_.openReadOnly(databasePath_, DatabasePassword())
                                               : db_.open(databasePath_, DatabasePassword(), false);
     switch (opened) {
@@ -265,15 +317,22 @@ void Session::open() {
     default:
         Fail(QStringLiteral("%1 cannot be opened: %2").arg(databasePath_, db_.lastError()));
     }
-    const QVariant tables = db_.scalar(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                       "('Sites','Site_Folders','Emails','Email_Folders')"));
-    if (tables.toInt() != 4)
+    if (!HoldsProgramTables(db_))
         Fail(QStringLiteral("%1 is not a merkwerk database").arg(databasePath_));
     RemoveRekeyLeftovers(databasePath_);
-    // A command reads each page about once: a small cache reuses its buffers instead of
-    // touching fresh memory for every page, which takes longer than the decryption.
-    db_.execute(QStringLiteral("PRAGMA cache_size = 500"));
+    UseSmallPageCache(db_);
+}
+
+int Session::run() {
+    if (command_.access != Access::Changes)
+        return (this->*command_.run)();
+    // A command that changes the file does all of it or nothing: a failure on the way
+    // leaves no folder it made before.
+    Transaction whole(db_);
+    const int status = (this->*command_.run)();
+    if (status == 0)
+        whole.commit();
+    return status;
 }
 
 bool Session::grant(const QString& stored) {
@@ -299,41 +358,38 @@ void Session::noteHidden() {
                 << Qt::endl;
 }
 
-qint64 Session::folder(const QString& path, bool create, bool parents) {
-    const QStringList parts = PathParts(path);
-    qint64 current = 0;
-    QString walked;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString& name = parts[i];
-        walked += (walked.isEmpty() ? QString() : QStringLiteral("/")) + name;
-        Statement find(db_.handle(), QStringLiteral("SELECT \"Index\", ") + t_.password +
-                                         QStringLiteral(" FROM ") + t_.folders +
-                                         QStringLiteral(" WHERE Parent = ? AND Name = ? "
-                                                        "ORDER BY \"Index\" LIMIT 1"));
-        find.bindAll({current, name});
-        if (find.step()) {
-            if (!grant(find.text(1)))
-                Fail(QStringLiteral("folder '%1' is protected: give its password with "
-                                    "--password-stdin")
-                         .arg(walked));
-            current = find.int64(0);
-            continue;
-        }
-        const bool last = i == parts.size() - 1;
-        if (!create || (!last && !parents))
-            Fail(QStringLiteral("no folder '%1'%2")
-                     .arg(walked, create ? QStringLiteral(" (--parents makes it)") : QString()));
-        if (name.size() > t_.folderNameSize)
-            Fail(QStringLiteral("the folder name '%1' is longer than %2 characters")
-                     .arg(name)
-                     .arg(t_.folderNameSize));
-        db_.execute(QStringLiteral("INSERT INTO ") + t_.folders +
-                        QStringLiteral(" (Parent, Name) VALUES (?, ?)"),
-                    {current, name});
-        current = db_.lastInsertId();
-        io_.out << "made folder " << walked << Qt::endl;
+FolderWalk Session::walk(const QString& path, MakeFolders make) {
+    const FolderWalk walk = WalkFolderPath(db_, t_, PathParts(path), gate(), make);
+    for (const QString& made : walk.made)
+        io_.out << "made folder " << made << Qt::endl;
+    return walk;
+}
+
+qint64 Session::reached(const FolderWalk& walk, MakeFolders make) {
+    switch (walk.outcome) {
+    case FolderWalk::Outcome::Found:
+        break;
+    case FolderWalk::Outcome::Missing:
+        Fail(QStringLiteral("no folder '%1'%2")
+                 .arg(walk.path, make != MakeFolders::None ? QStringLiteral(" (--parents makes it)")
+                                                           : QString()));
+    case FolderWalk::Outcome::Protected:
+        Fail(QStringLiteral("folder '%1' is protected: give its password with --password-stdin")
+                 .arg(walk.path));
+    case FolderWalk::Outcome::NameTooLong:
+        Fail(QStringLiteral("the folder name '%1' is longer than %2 characters")
+                 .arg(walk.name)
+                 .arg(t_.folderNameSize));
     }
-    return current;
+    return walk.folder;
+}
+
+qint64 Session::folder(const QString& path, MakeFolders make) {
+    return reached(walk(path, make), make);
+}
+
+QString Session::entryType() const {
+    return a_.part == kSites ? QStringLiteral("site") : QStringLiteral("contact");
 }
 
 void Session::writeLine(const QStringList& cells) {
@@ -353,81 +409,43 @@ void Session::writeJson(const QJsonArray& rows) {
     io_.out << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Indented));
 }
 
-// The columns each part shows for an entry.
-QStringList EntryColumns(int part) {
-    return part == kSites ? QStringList{QStringLiteral("URL"), QStringLiteral("Owner")}
-                          : QStringList{QStringLiteral("Email"), QStringLiteral("Company"),
-                                        QStringLiteral("Homepage"), QStringLiteral("Telephone"),
-                                        QStringLiteral("Birthday")};
-}
-
 int Session::ls() {
     if (a_.rest.size() > 1)
         Fail(QStringLiteral("ls takes one folder"), 2);
-    const qint64 parent = folder(a_.rest.value(0));
+    const std::vector<ListedRow> rows = ListFolder(db_, a_.part, folder(a_.rest.value(0)), gate());
+    const QStringList keys = shownKeys();
+    const QString type = entryType();
     const bool json = option("json");
-    QJsonArray rows;
-    const QString order = QStringLiteral(" ORDER BY Name COLLATE ") +
-                          QString::fromLatin1(Connection::nameCollation()) +
-                          QStringLiteral(", \"Index\"");
-    Statement folders(db_.handle(), QStringLiteral("SELECT \"Index\", Name, ") + t_.password +
-                                        QStringLiteral(" FROM ") + t_.folders +
-                                        QStringLiteral(" WHERE Parent = ?") + order);
-    folders.bind(1, parent);
-    while (folders.step()) {
-        const bool locked = !folders.text(2).isEmpty();
-        if (json)
-            rows.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("folder")},
-                                    {QStringLiteral("index"), folders.int64(0)},
-                                    {QStringLiteral("name"), folders.text(1)},
-                                    {QStringLiteral("protected"), locked}});
-        else
-            writeLine({QStringLiteral("folder"), QString::number(folders.int64(0)), folders.text(1),
-                       locked ? QStringLiteral("protected") : QString()});
-    }
-    const QStringList columns = EntryColumns(a_.part);
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted << QLatin1Char('"') + c + QLatin1Char('"');
-    Statement entries(db_.handle(), QStringLiteral("SELECT \"Index\", Name, ") + t_.password +
-                                        QStringLiteral(", ") + quoted.join(QStringLiteral(", ")) +
-                                        QStringLiteral(" FROM ") + t_.entries +
-                                        QStringLiteral(" WHERE Folder = ?") + order);
-    entries.bind(1, parent);
-    const QString type = a_.part == kSites ? QStringLiteral("site") : QStringLiteral("contact");
-    while (entries.step()) {
-        if (!grant(entries.text(2)))
-            continue;
+    QJsonArray array;
+    for (const ListedRow& row : rows) {
         if (json) {
-            QJsonObject row{{QStringLiteral("type"), type},
-                            {QStringLiteral("index"), entries.int64(0)},
-                            {QStringLiteral("name"), entries.text(1)}};
-            for (qsizetype c = 0; c < columns.size(); ++c)
-                row.insert(columns[c].toLower(), entries.text(int(c) + 3));
-            rows.append(row);
+            QJsonObject object{
+                {QStringLiteral("type"), row.folder ? QStringLiteral("folder") : type},
+                {QStringLiteral("index"), row.index},
+                {QStringLiteral("name"), row.name}};
+            if (row.folder)
+                object.insert(QStringLiteral("protected"), row.isProtected);
+            for (qsizetype c = 0; c < row.columns.size(); ++c)
+                object.insert(keys[c], row.columns[c]);
+            array.append(object);
+        } else if (row.folder) {
+            writeLine({QStringLiteral("folder"), QString::number(row.index), row.name,
+                       row.isProtected ? QStringLiteral("protected") : QString()});
         } else {
-            QStringList line{type, QString::number(entries.int64(0)), entries.text(1)};
-            for (qsizetype c = 0; c < columns.size(); ++c)
-                line << entries.text(int(c) + 3);
-            writeLine(line);
+            writeLine(QStringList{type, QString::number(row.index), row.name} + row.columns);
         }
     }
     if (json)
-        writeJson(rows);
+        writeJson(array);
     noteHidden();
     return 0;
 }
 
 // Field names of the search, in the window's numbering.
 QList<int> SearchFields(int part, const QString& list) {
-    const QStringList names =
-        part == kSites ? QStringList{QStringLiteral("name"), QStringLiteral("url"),
-                                     QStringLiteral("owner"), QStringLiteral("comment")}
-                       : QStringList{QStringLiteral("name"),     QStringLiteral("company"),
-                                     QStringLiteral("email"),    QStringLiteral("address"),
-                                     QStringLiteral("birthday"), QStringLiteral("telephone"),
-                                     QStringLiteral("fax"),      QStringLiteral("homepage"),
-                                     QStringLiteral("comment")};
+    QStringList names;
+    for (const QString& field : SearchColumns::of(part).fields)
+        names << field.toLower();
     QList<int> fields;
     if (list.isEmpty()) {
         for (int i = 1; i <= names.size(); ++i)
@@ -445,50 +463,52 @@ QList<int> SearchFields(int part, const QString& list) {
     return fields;
 }
 
+std::vector<FoundRow> Session::findWhere() {
+    if (!a_.rest.isEmpty())
+        Fail(QStringLiteral("search takes words or --sql, not both"), 2);
+    if (value("sql").trimmed().isEmpty())
+        Fail(QStringLiteral("the condition is empty"), 2);
+    ConditionResult result = EntrySearch(db_, a_.part).findWhere(value("sql"));
+    if (result.rejectedByBoth())
+        Fail(QStringLiteral("the condition was refused: %1").arg(result.refusal()));
+    return std::move(result.rows);
+}
+
+std::vector<FoundRow> Session::findWords() {
+    if (a_.rest.isEmpty())
+        Fail(QStringLiteral("search needs words or --sql"), 2);
+    WordQuery query;
+    query.matchCase = option("match-case");
+    query.wholeWord = option("whole-word");
+    const QString words = a_.rest.join(u' ');
+    query.word = query.matchCase ? words : words.toUpper();
+    query.fields = SearchFields(a_.part, value("fields"));
+    // The whole part unless a folder is named; then --subfolders reaches below it.
+    query.searchIn = PathParts(value("folder")).join(u'\\');
+    query.subfolders = query.searchIn.isEmpty() || option("subfolders");
+    WordResult result = EntrySearch(db_, a_.part).findWords(query);
+    if (result.outcome == WordResult::NoSuchFolder)
+        Fail(QStringLiteral("no folder '%1'").arg(value("folder")));
+    return std::move(result.rows);
+}
+
 int Session::search() {
-    EntrySearch search(db_, a_.part);
-    std::vector<FoundRow> found;
-    if (option("sql")) {
-        if (!a_.rest.isEmpty())
-            Fail(QStringLiteral("search takes words or --sql, not both"), 2);
-        if (value("sql").trimmed().isEmpty())
-            Fail(QStringLiteral("the condition is empty"), 2);
-        ConditionResult result = search.findWhere(value("sql"));
-        if (result.rejectedByBoth())
-            Fail(QStringLiteral("the condition was refused: %1").arg(result.refusal()));
-        found = std::move(result.rows);
-    } else {
-        if (a_.rest.isEmpty())
-            Fail(QStringLiteral("search needs words or --sql"), 2);
-        WordQuery query;
-        query.matchCase = option("match-case");
-        query.wholeWord = option("whole-word");
-        const QString words = a_.rest.join(u' ');
-        query.word = query.matchCase ? words : words.toUpper();
-        query.fields = SearchFields(a_.part, value("fields"));
-        // The whole part unless a folder is named; then --subfolders reaches below it.
-        query.searchIn = PathParts(value("folder")).join(u'\\');
-        query.subfolders = query.searchIn.isEmpty() || option("subfolders");
-        WordResult result = search.findWords(query);
-        if (result.outcome == WordResult::NoSuchFolder)
-            Fail(QStringLiteral("no folder '%1'").arg(value("folder")));
-        found = std::move(result.rows);
-    }
-    const QStringList columns = EntryColumns(a_.part);
-    const QString type = a_.part == kSites ? QStringLiteral("site") : QStringLiteral("contact");
+    const std::vector<FoundRow> found = option("sql") ? findWhere() : findWords();
+    const QStringList keys = shownKeys();
+    const QString type = entryType();
     const bool json = option("json");
     QJsonArray rows;
     for (const FoundRow& row : found) {
         const QString path = QString(row.path).replace(u'\\', u'/');
         const QString kind = row.folder ? QStringLiteral("folder") : type;
-        const qsizetype shown = row.folder ? 0 : columns.size();
+        const qsizetype shown = row.folder ? 0 : keys.size();
         if (json) {
             QJsonObject object{{QStringLiteral("type"), kind},
                                {QStringLiteral("index"), row.index},
                                {QStringLiteral("name"), row.name},
                                {QStringLiteral("path"), path}};
             for (qsizetype c = 0; c < shown; ++c)
-                object.insert(columns[c].toLower(), row.columns.value(c));
+                object.insert(keys[c], row.columns.value(c));
             rows.append(object);
         } else {
             QStringList line{kind, QString::number(row.index), path};
@@ -505,19 +525,17 @@ int Session::search() {
 int Session::mkdir() {
     if (a_.rest.size() != 1 || PathParts(a_.rest[0]).isEmpty())
         Fail(QStringLiteral("mkdir takes one folder path"), 2);
-    const QStringList parts = PathParts(a_.rest[0]);
     const bool parents = option("parents");
     // An existing folder is an error unless --parents, as with mkdir -p.
-    try {
-        folder(a_.rest[0]);
+    const FolderWalk existing = walk(a_.rest[0], MakeFolders::None);
+    if (existing.outcome == FolderWalk::Outcome::Found) {
         if (parents)
             return 0;
-        Fail(QStringLiteral("folder '%1' exists already").arg(parts.join(u'/')));
-    } catch (const Failure& f) {
-        if (!f.message.startsWith(QLatin1String("no folder")))
-            throw;
+        Fail(QStringLiteral("folder '%1' exists already").arg(PathParts(a_.rest[0]).join(u'/')));
     }
-    folder(a_.rest[0], true, parents);
+    if (existing.outcome != FolderWalk::Outcome::Missing)
+        reached(existing, MakeFolders::None);
+    folder(a_.rest[0], parents ? MakeFolders::All : MakeFolders::Last);
     return 0;
 }
 
@@ -535,13 +553,8 @@ int Session::add() {
         Fail(QStringLiteral("add needs --name"), 2);
     if (site && value("url").trimmed().isEmpty())
         Fail(QStringLiteral("a site needs --url"), 2);
-    const QStringList fields =
-        site
-            ? QStringList{QStringLiteral("url"), QStringLiteral("owner"), QStringLiteral("comment")}
-            : QStringList{QStringLiteral("email"),    QStringLiteral("company"),
-                          QStringLiteral("address"),  QStringLiteral("birthday"),
-                          QStringLiteral("homepage"), QStringLiteral("telephone"),
-                          QStringLiteral("fax"),      QStringLiteral("comment")};
+    // Each column has its option of the same name in small letters.
+    const TableNo table = site ? tblSites : tblEmails;
     const QStringList columns =
         site
             ? QStringList{QStringLiteral("URL"), QStringLiteral("Owner"), QStringLiteral("Comment")}
@@ -549,31 +562,35 @@ int Session::add() {
                           QStringLiteral("Address"),  QStringLiteral("Birthday"),
                           QStringLiteral("Homepage"), QStringLiteral("Telephone"),
                           QStringLiteral("Fax"),      QStringLiteral("Comment")};
-    const QList<int> sizes =
-        site ? QList<int>{255, 50, 0} : QList<int>{255, 50, 255, 10, 255, 20, 20, 0};
-    if (name.size() > t_.entryNameSize)
-        Fail(QStringLiteral("the name is longer than %1 characters").arg(t_.entryNameSize));
-    QStringList names{QStringLiteral("Folder"), QStringLiteral("Name")};
-    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-    QVariantList values{0, name};
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QString text = value(fields[i].toLatin1().constData());
+    const int nameSize = FieldSize(table, QStringLiteral("Name"));
+    if (name.size() > nameSize)
+        Fail(QStringLiteral("the name is longer than %1 characters").arg(nameSize));
+    QStringList given;
+    QStringList values;
+    for (const QString& column : columns) {
+        const QString optionName = column.toLower();
+        const QString text = value(optionName);
         if (text.isEmpty())
             continue;
-        if (sizes[i] > 0 && text.size() > sizes[i])
-            Fail(QStringLiteral("--%1 is longer than %2 characters").arg(fields[i]).arg(sizes[i]));
-        names << QLatin1Char('"') + columns[i] + QLatin1Char('"');
-        marks << QStringLiteral("?");
+        const int size = FieldSize(table, column);
+        if (size > 0 && text.size() > size)
+            Fail(QStringLiteral("--%1 is longer than %2 characters").arg(optionName).arg(size));
+        given << column;
         values << text;
     }
     // Folders are made only for an entry that fits.
-    values[0] = folder(value("folder"), option("parents"), option("parents"));
-    db_.execute(QStringLiteral("INSERT INTO ") + t_.entries + QStringLiteral(" (") +
-                    names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                    marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                values);
-    io_.out << db_.lastInsertId() << Qt::endl;
+    const MakeFolders make = option("parents") ? MakeFolders::All : MakeFolders::None;
+    io_.out << AddEntry(db_, t_, folder(value("folder"), make), name, given, values) << Qt::endl;
     return 0;
+}
+
+ExportSelection Session::exportSelection() {
+    if (option("folder") && !PathParts(value("folder")).isEmpty()) {
+        ExportSelection selection;
+        selection.folders << folder(value("folder"));
+        return selection;
+    }
+    return WholePartSelection(db_, a_.part);
 }
 
 int Session::exportFile() {
@@ -591,19 +608,7 @@ int Session::exportFile() {
     if (vcard && a_.part != kMails)
         Fail(QStringLiteral("--format vcard writes contacts (--part mail)"), 2);
 
-    ExportSelection selection;
-    if (option("folder") && !PathParts(value("folder")).isEmpty()) {
-        selection.folders << folder(value("folder"));
-    } else {
-        Statement tops(db_.handle(), QStringLiteral("SELECT \"Index\" FROM ") + t_.folders +
-                                         QStringLiteral(" WHERE Parent = 0"));
-        while (tops.step())
-            selection.folders << tops.int64(0);
-        Statement loose(db_.handle(), QStringLiteral("SELECT \"Index\" FROM ") + t_.entries +
-                                          QStringLiteral(" WHERE Folder = 0"));
-        while (loose.step())
-            selection.entries << loose.int64(0);
-    }
+    const ExportSelection selection = exportSelection();
     if (selection.isEmpty())
         Fail(QStringLiteral("nothing to export"));
 
@@ -625,18 +630,7 @@ int Session::exportFile() {
     } else if (format == QLatin1String("text")) {
         writer.writeText(selection, out, words);
     } else if (format == QLatin1String("html")) {
-        HtmlLook look;
-        for (int i = 1; i <= 2; ++i) {
-            look.font[size_t(i)] = ini.Font(i);
-            look.fontSize[size_t(i)] = ini.FontSize(i);
-            look.bold[size_t(i)] = ini.FontBold(i);
-            look.italic[size_t(i)] = ini.FontItalic(i);
-            look.strikethrough[size_t(i)] = ini.FontStrikethrough(i);
-            look.underlined[size_t(i)] = ini.FontUnderlined(i);
-        }
-        for (int i = 1; i <= 4; ++i)
-            look.color[size_t(i)] = ini.Color(i);
-        writer.writeHtml(selection, out, look, words);
+        writer.writeHtml(selection, out, HtmlLookFromSettings(ini), words);
     } else if (vcard) {
         writer.writeVCards(selection, out);
     } else if (format == QLatin1String("bookmarks")) {
@@ -649,7 +643,6 @@ int Session::exportFile() {
     noteHidden();
     return 0;
 }
-
 int Session::importFiles() {
     if (a_.rest.isEmpty())
         Fail(QStringLiteral("import needs at least one file"), 2);
@@ -720,38 +713,22 @@ int Session::importFiles() {
 
 int Session::check() {
     int problems = 0;
-    Statement integrity(db_.handle(), QStringLiteral("PRAGMA integrity_check"));
-    while (integrity.step()) {
-        const QString line = integrity.text(0);
-        if (line != QLatin1String("ok")) {
-            io_.out << "integrity: " << line << '\n';
-            ++problems;
-        }
+    for (const QString& fault : IntegrityFaults(db_)) {
+        io_.out << "integrity: " << fault << '\n';
+        ++problems;
     }
-    for (const int part : {kSites, kMails}) {
-        const PartTables& t = PartTables::of(part);
-        const QString label = part == kSites ? QStringLiteral("sites") : QStringLiteral("mail");
-        // Folders whose chain of parents does not end at the top, and entries in them or in
-        // no folder at all.
-        const QString reachable =
-            QStringLiteral("WITH RECURSIVE up(i) AS (SELECT \"Index\" FROM ") + t.folders +
-            QStringLiteral(" WHERE Parent = 0 UNION SELECT f.\"Index\" FROM ") + t.folders +
-            QStringLiteral(" f JOIN up ON f.Parent = up.i) ");
-        const qint64 folders =
-            db_.scalar(QStringLiteral("SELECT count(*) FROM ") + t.folders).toLongLong();
-        const qint64 entries =
-            db_.scalar(QStringLiteral("SELECT count(*) FROM ") + t.entries).toLongLong();
-        const qint64 lostFolders =
-            db_.scalar(reachable + QStringLiteral("SELECT count(*) FROM ") + t.folders +
-                       QStringLiteral(" WHERE \"Index\" NOT IN (SELECT i FROM up)"))
-                .toLongLong();
-        const qint64 lostEntries =
-            db_.scalar(reachable + QStringLiteral("SELECT count(*) FROM ") + t.entries +
-                       QStringLiteral(" WHERE Folder <> 0 AND Folder NOT IN (SELECT i FROM up)"))
-                .toLongLong();
-        io_.out << label << ": " << folders << " folders, " << entries << " entries";
-        if (lostFolders + lostEntries > 0) {
-            io_.out << "; unreachable: " << lostFolders << " folders, " << lostEntries
+    struct PartCheck {
+        const char* label;
+        TableNo folders;
+        TableNo entries;
+    };
+    for (const PartCheck& part : {PartCheck{"sites", tblSiteFolders, tblSites},
+                                  PartCheck{"mail", tblEmailFolders, tblEmails}}) {
+        const PartHealth health = CheckPart(db_, part.folders, part.entries);
+        io_.out << part.label << ": " << health.folders << " folders, " << health.entries
+                << " entries";
+        if (!health.sound()) {
+            io_.out << "; unreachable: " << health.lostFolders << " folders, " << health.lostEntries
                     << " entries";
             ++problems;
         }
@@ -770,65 +747,26 @@ int Session::rekey() {
         Fail(QStringLiteral("the two passwords differ; nothing changed"));
     if (first->isEmpty())
         Fail(QStringLiteral("the password must not be empty; nothing changed"));
-    // A copy under the new key is written beside the file and takes its name in one
-    // rename: a crash at any moment leaves the old file whole, or the new one.
-    QTemporaryFile copy(databasePath_ + QStringLiteral(".rekey-XXXXXX"));
-    if (!copy.open())
+    const RekeyResult result = RekeyDatabase(db_, databasePath_, *first);
+    switch (result.outcome) {
+    case RekeyResult::Outcome::Done:
+        break;
+    case RekeyResult::Outcome::NoRoom:
         Fail(QStringLiteral("no room for the re-encrypted copy beside %1; nothing changed")
                  .arg(databasePath_));
-    copy.close();
-    try {
-        Statement attach(db_.handle(), QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"));
-        attach.bindAll({copy.fileName(), *first});
-        attach.step();
-        // The copy is thrown away on any failure: it needs no journal on the disk.
-        db_.execute(QStringLiteral("PRAGMA rekeyed.journal_mode = MEMORY"));
-        db_.scalar(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
-        db_.execute(QStringLiteral("DETACH DATABASE rekeyed"));
-    } catch (const Error& e) {
-        try {
-            db_.execute(QStringLiteral("DETACH DATABASE rekeyed"));
-        } catch (const Error&) {
-            // not attached, or gone with the failure
-        }
-        QFile::remove(copy.fileName() + QStringLiteral("-journal"));
+    case RekeyResult::Outcome::CopyFailed:
         Fail(QStringLiteral("the copy under the new password failed (%1); nothing changed")
-                 .arg(e.description()));
-    }
-    {
-        Connection proof;
-        if (proof.open(copy.fileName(), *first, false) != Connection::OpenResult::Ok)
-            Fail(QStringLiteral("the copy under the new password does not open; nothing changed"));
-    }
-    const QByteArray copyPath = QFile::encodeName(copy.fileName());
-    const QByteArray target = QFile::encodeName(databasePath_);
-    const int fd = ::open(copyPath.constData(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    // Renamed while this process still holds the old file, so that no one writes into it
-    // after it has gone.
-    if (!synced || ::rename(copyPath.constData(), target.constData()) != 0)
+                 .arg(result.reason));
+    case RekeyResult::Outcome::CopyDoesNotOpen:
+        Fail(QStringLiteral("the copy under the new password does not open; nothing changed"));
+    case RekeyResult::Outcome::NotReplaced:
         Fail(QStringLiteral("the re-encrypted copy could not replace %1; nothing changed")
                  .arg(databasePath_));
-    copy.setAutoRemove(false);
-    if (const int dir =
-            ::open(QFile::encodeName(dataFolder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
-    db_.close();
     io_.out << "The database has a new password. From now on give it to merkwerk and "
                "merkwerk-cli in MERKWERK_DB_PASSWORD."
             << Qt::endl;
     return 0;
-}
-
-bool Session::readsOnly() const {
-    const QString& c = a_.command;
-    return c == QLatin1String("ls") || c == QLatin1String("search") ||
-           c == QLatin1String("check") || c == QLatin1String("export");
 }
 
 QString Session::holder() const {
@@ -839,38 +777,14 @@ QString Session::holder() const {
     return QStringLiteral("another program");
 }
 
-int Session::run() {
-    const QString& c = a_.command;
-    if (c == QLatin1String("ls"))
-        return ls();
-    if (c == QLatin1String("search"))
-        return search();
-    if (c == QLatin1String("export"))
-        return exportFile();
-    if (c == QLatin1String("check"))
-        return check();
-    if (c == QLatin1String("rekey"))
-        return rekey();
-    // A command that changes the file does all of it or nothing: a failure on the way
-    // leaves no folder it made before.
-    Transaction whole(db_);
-    const int status = c == QLatin1String("mkdir") ? mkdir()
-                       : c == QLatin1String("add") ? add()
-                                                   : importFiles();
-    if (status == 0)
-        whole.commit();
-    return status;
-}
-
-const QStringList& Commands() {
-    static const QStringList commands{QStringLiteral("ls"),     QStringLiteral("search"),
-                                      QStringLiteral("mkdir"),  QStringLiteral("add"),
-                                      QStringLiteral("export"), QStringLiteral("import"),
-                                      QStringLiteral("check"),  QStringLiteral("rekey")};
-    return commands;
-}
-
 } // namespace
+
+QStringList CliCommands() {
+    QStringList names;
+    for (const Command& command : Session::commands())
+        names << QString::fromLatin1(command.name);
+    return names;
+}
 
 int RunCli(const QStringList& arguments, CliIo& io) {
     try {
@@ -886,11 +800,12 @@ int RunCli(const QStringList& arguments, CliIo& io) {
         }
         if (a.command.isEmpty())
             Fail(QStringLiteral("a command is missing (merkwerk-cli --help lists them)"), 2);
-        if (!Commands().contains(a.command))
+        const Command* command = FindCommand(a.command);
+        if (!command)
             Fail(QStringLiteral("unknown command '%1' (merkwerk-cli --help lists them)")
                      .arg(a.command),
                  2);
-        Session session(io, a);
+        Session session(io, a, *command);
         session.open();
         return session.run();
     } catch (const Failure& f) {

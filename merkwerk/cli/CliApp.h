@@ -20,6 +20,9 @@ struct CliIo {
     std::function<std::optional<QString>(const QString& prompt)> askSecret;
 };
 
+// The commands, in the order the usage lists them; each runs its own handler.
+QStringList CliCommands();
+
 // Runs one command line (without the program name) and gives the exit status:
 // 0 done, 1 failed, 2 not understood.
 int RunCli(const QStringList& arguments, CliIo& io);

@@ -111,6 +111,9 @@ private slots:
     void checkFindsUnreachableRows();
     void rekeyChangesThePasswordOrNothing();
     void refusesWhatItCannotOpen();
+    void everyCommandRunsItsOwnHandler();
+    void addTakesWhatTheColumnHolds_data();
+    void addTakesWhatTheColumnHolds();
 };
 
 void tst_Cli::listsAndSearches() {
@@ -505,6 +508,110 @@ void tst_Cli::refusesWhatItCannotOpen() {
     QCOMPARE(none.status, 1);
     QVERIFY(none.err.contains("no database in"));
     QCOMPARE(Cli{empty.path()}({"frobnicate"}).status, 2);
+}
+
+// Only rekey asks for a new database password: every other command, listed or not, runs
+// its own handler and leaves the key as it was.
+void tst_Cli::everyCommandRunsItsOwnHandler() {
+    const QStringList commands = CliCommands();
+    QCOMPARE(commands,
+             (QStringList{"ls", "search", "mkdir", "add", "export", "import", "check", "rekey"}));
+    Folder f;
+    const QString usage = Cli{f.path()}({"--help"}).out;
+    for (const QString& name : commands)
+        QVERIFY2(usage.contains("\n  " + name + ' '), qPrintable(name));
+
+    for (const QString& name : commands + QStringList{"frobnicate", "Rekey", "rekey ", "rekeys"}) {
+        Folder fresh;
+        Cli cli(fresh.path(), {}, {"neu", "neu"});
+        const Run run = cli({name});
+        const bool rekeys = name == "rekey";
+        QVERIFY2(cli.prompts.contains("New database password: ") == rekeys, qPrintable(name));
+        if (!commands.contains(name)) {
+            QCOMPARE(run.status, 2);
+            QCOMPARE(run.err, "merkwerk-cli: unknown command '" + name +
+                                  "' (merkwerk-cli --help lists them)\n");
+        }
+        Connection c;
+        QCOMPARE(c.open(fresh.fixture.dbPath(), rekeys ? QStringLiteral("neu") : kKey, false),
+                 Connection::OpenResult::Ok);
+    }
+}
+
+void tst_Cli::addTakesWhatTheColumnHolds_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    const std::tuple<const char*, const char*, const char*, const char*> rows[] = {
+        {"site", "name", "Sites", "Name"},
+        {"site", "url", "Sites", "URL"},
+        {"site", "owner", "Sites", "Owner"},
+        {"contact", "name", "Emails", "Name"},
+        {"contact", "email", "Emails", "Email"},
+        {"contact", "company", "Emails", "Company"},
+        {"contact", "address", "Emails", "Address"},
+        {"contact", "birthday", "Emails", "Birthday"},
+        {"contact", "homepage", "Emails", "Homepage"},
+        {"contact", "telephone", "Emails", "Telephone"},
+        {"contact", "fax", "Emails", "Fax"}};
+    for (const auto& [kind, option, table, column] : rows)
+        QTest::addRow("%s --%s", kind, option) << kind << option << table << column;
+}
+
+// Each option holds as many characters as its column declares in the database file, and
+// a value one longer is refused before anything is stored.
+void tst_Cli::addTakesWhatTheColumnHolds() {
+    QFETCH(QString, kind);
+    QFETCH(QString, option);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    Folder f;
+    int size = 0;
+    {
+        Connection c;
+        QCOMPARE(c.open(f.fixture.dbPath(), kKey, false), Connection::OpenResult::Ok);
+        const QString created =
+            c.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {table})
+                .toString();
+        const QRegularExpressionMatch declared =
+            QRegularExpression('"' + column + "\" TEXT\\((\\d+)\\)").match(created);
+        QVERIFY2(declared.hasMatch(), qPrintable(created));
+        size = declared.captured(1).toInt();
+    }
+    const bool site = kind == "site";
+    QStringList base{"add", kind, "--part", site ? "sites" : "mail"};
+    if (option != "name")
+        base << "--name"
+             << "Jörg";
+    if (site && option != "url")
+        base << "--url"
+             << "https://ö.test/";
+    // Characters, not bytes: every one of them takes two or three in UTF-8.
+    const auto text = [](int length) {
+        QString t;
+        while (t.size() < length)
+            t += t.size() % 2 ? u'東' : u'ö';
+        return t;
+    };
+    Cli cli{f.path()};
+    const Run tooLong = cli(base + QStringList{"--" + option, text(size + 1)});
+    QCOMPARE(tooLong.status, 1);
+    const QString refusal =
+        option == "name"
+            ? QStringLiteral("the name is longer than %1 characters").arg(size)
+            : QStringLiteral("--%1 is longer than %2 characters").arg(option).arg(size);
+    QCOMPARE(tooLong.err, "merkwerk-cli: " + refusal + '\n');
+
+    const Run fits = cli(base + QStringList{"--" + option, text(size)});
+    QCOMPARE(fits.status, 0);
+    Connection c;
+    QCOMPARE(c.open(f.fixture.dbPath(), kKey, false), Connection::OpenResult::Ok);
+    QCOMPARE(c.scalar("SELECT \"" + column + "\" FROM \"" + table + "\" WHERE \"Index\" = ?",
+                      {fits.out.trimmed().toLongLong()})
+                 .toString(),
+             text(size));
+    QCOMPARE(c.scalar("SELECT count(*) FROM \"" + table + '"').toInt(), site ? 4 : 2);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

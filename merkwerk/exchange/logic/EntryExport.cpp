@@ -12,6 +12,7 @@
 #include "database/Statement.h"
 #include "database/TableCatalog.h"
 #include "database/Transaction.h"
+#include "operations/PartTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,20 @@ void fillDatabase(Connection& out, int part, const ExportTree& tree) {
 const QStringList kUrlOnly{QStringLiteral("URL")};
 
 } // namespace
+
+ExportSelection WholePartSelection(Connection& db, int part) {
+    const PartTables& t = PartTables::of(part);
+    ExportSelection selection;
+    Statement tops(db.handle(), QStringLiteral("SELECT \"Index\" FROM ") + t.folders +
+                                    QStringLiteral(" WHERE Parent = 0"));
+    while (tops.step())
+        selection.folders << tops.int64(0);
+    Statement loose(db.handle(), QStringLiteral("SELECT \"Index\" FROM ") + t.entries +
+                                     QStringLiteral(" WHERE Folder = 0"));
+    while (loose.step())
+        selection.entries << loose.int64(0);
+    return selection;
+}
 
 EntryExport::EntryExport(Connection& db, int part, PasswordGate gate)
     : db_(db), part_(part), gate_(std::move(gate)) {}

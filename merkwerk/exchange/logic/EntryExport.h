@@ -19,6 +19,9 @@ struct ExportSelection {
     bool isEmpty() const { return entries.isEmpty() && folders.isEmpty(); }
 };
 
+// All of one part (1 sites, 2 e-mail): its top-level folders and the entries at the top.
+ExportSelection WholePartSelection(Connection& db, int part);
+
 // The look of the HTML page, from the settings. Index 1 styles folder lines, 2 site
 // lines. fontSize is written when it is 1 to 7, else as 3 (the browser's normal
 // size). color 1 to 4 are the body's TEXT, LINK, VLINK and BGCOLOR: 1 to 16 name one

@@ -6,6 +6,7 @@
 #include "database/Connection.h"
 #include "database/DatabaseCheck.h"
 #include "database/DatabaseRekey.h"
+#include "database/Part.h"
 #include "database/ProgramDatabase.h"
 #include "database/TableDefinition.h"
 #include "database/Transaction.h"
@@ -37,8 +38,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kSites = 1;
-constexpr int kMails = 2;
 constexpr int kTextListHeading = 64;
 constexpr int kTextHtmlTitle = 65;
 // How long a command waits for another merkwerk-cli on the same database, in ms.
@@ -118,7 +117,7 @@ struct Args {
     QCommandLineParser parser;
     QString command;
     QStringList rest;
-    int part = kSites;
+    Part part = Part::Sites;
 };
 
 QCommandLineOption Opt(const char* name, const char* valueName = nullptr) {
@@ -162,7 +161,7 @@ void Parse(const QStringList& arguments, Args& a) {
     a.rest = positional.mid(1);
     const QString part = p.value(QStringLiteral("part"));
     if (part == QLatin1String("mail") || part == QLatin1String("contacts"))
-        a.part = kMails;
+        a.part = Part::Mails;
     else if (!part.isEmpty() && part != QLatin1String("sites"))
         Fail(QStringLiteral("--part is sites or mail, not '%1'").arg(part), 2);
 }
@@ -199,7 +198,7 @@ struct Command {
 class Session {
 public:
     Session(CliIo& io, Args& a, const Command& command)
-        : io_(io), a_(a), command_(command), t_(PartTables::of(a.part)) {}
+        : io_(io), a_(a), command_(command), t_(PartTables::of(partNumber(a.part))) {}
 
     static const std::array<Command, 8>& commands();
 
@@ -238,7 +237,8 @@ private:
     void noteHidden();
     // An entry's type and the columns a list shows of it, as printed.
     QString entryType() const;
-    QStringList shownKeys() const { return LowerCase(SearchColumns::of(a_.part).shown); }
+    int number() const { return partNumber(a_.part); }
+    QStringList shownKeys() const { return LowerCase(SearchColumns::of(number()).shown); }
     // Text rows go out as they come; JSON is gathered into one array.
     void writeLine(const QStringList& cells);
     void writeJson(const QJsonArray& rows);
@@ -389,7 +389,7 @@ qint64 Session::folder(const QString& path, MakeFolders make) {
 }
 
 QString Session::entryType() const {
-    return a_.part == kSites ? QStringLiteral("site") : QStringLiteral("contact");
+    return a_.part == Part::Sites ? QStringLiteral("site") : QStringLiteral("contact");
 }
 
 void Session::writeLine(const QStringList& cells) {
@@ -412,7 +412,7 @@ void Session::writeJson(const QJsonArray& rows) {
 int Session::ls() {
     if (a_.rest.size() > 1)
         Fail(QStringLiteral("ls takes one folder"), 2);
-    const std::vector<ListedRow> rows = ListFolder(db_, a_.part, folder(a_.rest.value(0)), gate());
+    const std::vector<ListedRow> rows = ListFolder(db_, number(), folder(a_.rest.value(0)), gate());
     const QStringList keys = shownKeys();
     const QString type = entryType();
     const bool json = option("json");
@@ -468,7 +468,7 @@ std::vector<FoundRow> Session::findWhere() {
         Fail(QStringLiteral("search takes words or --sql, not both"), 2);
     if (value("sql").trimmed().isEmpty())
         Fail(QStringLiteral("the condition is empty"), 2);
-    ConditionResult result = EntrySearch(db_, a_.part).findWhere(value("sql"));
+    ConditionResult result = EntrySearch(db_, number()).findWhere(value("sql"));
     if (result.rejectedByBoth())
         Fail(QStringLiteral("the condition was refused: %1").arg(result.refusal()));
     return std::move(result.rows);
@@ -482,11 +482,11 @@ std::vector<FoundRow> Session::findWords() {
     query.wholeWord = option("whole-word");
     const QString words = a_.rest.join(u' ');
     query.word = query.matchCase ? words : words.toUpper();
-    query.fields = SearchFields(a_.part, value("fields"));
+    query.fields = SearchFields(number(), value("fields"));
     // The whole part unless a folder is named; then --subfolders reaches below it.
     query.searchIn = PathParts(value("folder")).join(u'\\');
     query.subfolders = query.searchIn.isEmpty() || option("subfolders");
-    WordResult result = EntrySearch(db_, a_.part).findWords(query);
+    WordResult result = EntrySearch(db_, number()).findWords(query);
     if (result.outcome == WordResult::NoSuchFolder)
         Fail(QStringLiteral("no folder '%1'").arg(value("folder")));
     return std::move(result.rows);
@@ -544,7 +544,7 @@ int Session::add() {
         (a_.rest[0] != QLatin1String("site") && a_.rest[0] != QLatin1String("contact")))
         Fail(QStringLiteral("add site or add contact"), 2);
     const bool site = a_.rest[0] == QLatin1String("site");
-    if (site != (a_.part == kSites))
+    if (site != (a_.part == Part::Sites))
         Fail(site ? QStringLiteral("sites belong to --part sites")
                   : QStringLiteral("contacts belong to --part mail"),
              2);
@@ -590,7 +590,7 @@ ExportSelection Session::exportSelection() {
         selection.folders << folder(value("folder"));
         return selection;
     }
-    return WholePartSelection(db_, a_.part);
+    return WholePartSelection(db_, number());
 }
 
 int Session::exportFile() {
@@ -603,9 +603,9 @@ int Session::exportFile() {
     const bool vcard = format == QLatin1String("vcard");
     if (format != QLatin1String("db") && !vcard && !sitesOnly.contains(format))
         Fail(QStringLiteral("--format is db, text, html, shortcuts, bookmarks or vcard"), 2);
-    if (sitesOnly.contains(format) && a_.part != kSites)
+    if (sitesOnly.contains(format) && a_.part != Part::Sites)
         Fail(QStringLiteral("--format %1 writes sites (--part sites)").arg(format), 2);
-    if (vcard && a_.part != kMails)
+    if (vcard && a_.part != Part::Mails)
         Fail(QStringLiteral("--format vcard writes contacts (--part mail)"), 2);
 
     const ExportSelection selection = exportSelection();
@@ -624,7 +624,7 @@ int Session::exportFile() {
     const ExportTexts words{VersionText(), texts.ResString(kTextListHeading),
                             texts.ResString(kTextHtmlTitle), QString()};
 
-    EntryExport writer(db_, a_.part, gate());
+    EntryExport writer(db_, number(), gate());
     if (format == QLatin1String("db")) {
         writer.writeDatabase(selection, out, DatabasePassword());
     } else if (format == QLatin1String("text")) {
@@ -659,26 +659,27 @@ int Session::importFiles() {
             continue;
         }
         const QString suffix = QFileInfo(file).suffix().toLower();
-        const auto need = [&](int part, const char* what) {
+        const auto need = [&](Part part, const char* what) {
             if (a_.part != part)
                 Fail(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(what),
-                                                   part == kSites ? QStringLiteral("--part sites")
-                                                                  : QStringLiteral("--part mail")),
+                                                   part == Part::Sites
+                                                       ? QStringLiteral("--part sites")
+                                                       : QStringLiteral("--part mail")),
                      2);
         };
         int skipped = 0;
         if (suffix == QLatin1String("url")) {
-            need(kSites, "shortcuts hold sites");
+            need(Part::Sites, "shortcuts hold sites");
             outcome = reader.importShortcut(file, target, result);
         } else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
-            need(kSites, "bookmark files hold sites");
+            need(Part::Sites, "bookmark files hold sites");
             outcome = reader.importBookmarks(file, target, result, skipped);
         } else if (suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard")) {
-            need(kMails, "vCards hold contacts");
+            need(Part::Mails, "vCards hold contacts");
             outcome = reader.importVCards(file, target, result, skipped);
         } else {
             outcome =
-                reader.importDatabase(file, a_.part, target, DatabasePassword(), result, skipped);
+                reader.importDatabase(file, number(), target, DatabasePassword(), result, skipped);
         }
         if (outcome != EntryImport::Outcome::Imported) {
             const char* why = "is no export database of this part (or has another password)";

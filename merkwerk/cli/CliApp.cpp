@@ -231,13 +231,15 @@ private:
 
     std::vector<FoundRow> findWhere();
     std::vector<FoundRow> findWords();
+    void checkExportFormat(const QString& format) const;
     ExportSelection exportSelection();
     // Who holds the database when it is locked.
     QString holder() const;
     void noteHidden();
+    // The part's number for the libraries that take one.
+    int number() const { return partNumber(a_.part); }
     // An entry's type and the columns a list shows of it, as printed.
     QString entryType() const;
-    int number() const { return partNumber(a_.part); }
     QStringList shownKeys() const { return LowerCase(SearchColumns::of(number()).shown); }
     // Text rows go out as they come; JSON is gathered into one array.
     void writeLine(const QStringList& cells);
@@ -584,6 +586,18 @@ int Session::add() {
     return 0;
 }
 
+void Session::checkExportFormat(const QString& format) const {
+    const QStringList sitesOnly{QStringLiteral("text"), QStringLiteral("html"),
+                                QStringLiteral("shortcuts"), QStringLiteral("bookmarks")};
+    const bool vcard = format == QLatin1String("vcard");
+    if (format != QLatin1String("db") && !vcard && !sitesOnly.contains(format))
+        Fail(QStringLiteral("--format is db, text, html, shortcuts, bookmarks or vcard"), 2);
+    if (sitesOnly.contains(format) && a_.part != Part::Sites)
+        Fail(QStringLiteral("--format %1 writes sites (--part sites)").arg(format), 2);
+    if (vcard && a_.part != Part::Mails)
+        Fail(QStringLiteral("--format vcard writes contacts (--part mail)"), 2);
+}
+
 ExportSelection Session::exportSelection() {
     if (option("folder") && !PathParts(value("folder")).isEmpty()) {
         ExportSelection selection;
@@ -598,16 +612,7 @@ int Session::exportFile() {
         Fail(QStringLiteral("export takes one output file (a folder for shortcuts)"), 2);
     const QString format = value("format");
     const QString out = a_.rest[0];
-    const QStringList sitesOnly{QStringLiteral("text"), QStringLiteral("html"),
-                                QStringLiteral("shortcuts"), QStringLiteral("bookmarks")};
-    const bool vcard = format == QLatin1String("vcard");
-    if (format != QLatin1String("db") && !vcard && !sitesOnly.contains(format))
-        Fail(QStringLiteral("--format is db, text, html, shortcuts, bookmarks or vcard"), 2);
-    if (sitesOnly.contains(format) && a_.part != Part::Sites)
-        Fail(QStringLiteral("--format %1 writes sites (--part sites)").arg(format), 2);
-    if (vcard && a_.part != Part::Mails)
-        Fail(QStringLiteral("--format vcard writes contacts (--part mail)"), 2);
-
+    checkExportFormat(format);
     const ExportSelection selection = exportSelection();
     if (selection.isEmpty())
         Fail(QStringLiteral("nothing to export"));
@@ -631,7 +636,7 @@ int Session::exportFile() {
         writer.writeText(selection, out, words);
     } else if (format == QLatin1String("html")) {
         writer.writeHtml(selection, out, HtmlLookFromSettings(ini), words);
-    } else if (vcard) {
+    } else if (format == QLatin1String("vcard")) {
         writer.writeVCards(selection, out);
     } else if (format == QLatin1String("bookmarks")) {
         writer.writeBookmarks(selection, out);
@@ -643,6 +648,7 @@ int Session::exportFile() {
     noteHidden();
     return 0;
 }
+
 int Session::importFiles() {
     if (a_.rest.isEmpty())
         Fail(QStringLiteral("import needs at least one file"), 2);

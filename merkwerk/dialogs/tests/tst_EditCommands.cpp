@@ -58,7 +58,9 @@ struct Explorer : DialogFixture {
     ItemList* list(int part) const {
         return w->findChild<ItemList*>(part == 1 ? "lvSites" : "lvMails");
     }
-    QTreeWidgetItem* node(int part, const QString& key) const { return w->findNode(part, key); }
+    QTreeWidgetItem* node(int part, const QString& key) const {
+        return w->findNode(partFromNumber(part), key);
+    }
     const ItemListModel::Row* row(int part, const QString& key) const {
         const int r = list(part)->model()->findKey(key);
         return r < 0 ? nullptr : &list(part)->model()->row(r);
@@ -466,7 +468,7 @@ void tst_EditCommands::nothingIsCreatedInTheRecycleBin() {
     if (part == 2)
         e.showPart(2);
     e.openFolder(part, RecycleKey);
-    QCOMPARE(e.w->currentFolder(part), e.node(part, RecycleKey));
+    QCOMPARE(e.w->currentFolder(partFromNumber(part)), e.node(part, RecycleKey));
     ModalScript script;
     script.never<EntryDialog>();
     script.start();

@@ -4,6 +4,7 @@
 #include "core/DataFolderAccess.h"
 #include "core/ErrorReporter.h"
 #include "core/StartupChecks.h"
+#include "core/TextIds.h"
 #include "database/ProgramDatabase.h"
 #include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
@@ -26,10 +27,6 @@
 #include <QTimer>
 
 namespace mw {
-
-namespace {
-constexpr int kTextFolderRestricted = 2201;
-}
 
 MerkwerkApp::MerkwerkApp(Platform platform, QString dataFolder, QString databasePassword)
     : p_(platform), dataFolder_(std::move(dataFolder)),

@@ -4,6 +4,7 @@
 #include "core/DataFolderAccess.h"
 #include "core/ProgramPaths.h"
 #include "core/StartupChecks.h"
+#include "core/TextIds.h"
 #include "platform/Prompter.h"
 #include "settings/ProfileFile.h"
 #include "texts/Texts.h"
@@ -14,12 +15,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kTextError = 60;
-constexpr int kTextNotExecuted = 605;
-constexpr int kTextNoBaseFolder = 2202;
-constexpr int kTextCannotCreate = 2203;
-constexpr int kTextCannotWrite = 2204;
-constexpr int kTextNoAnswer = 2205;
 const QString kLineEnd = QStringLiteral("\r\n");
 
 // The language of the settings file, when there is one: refusals come before it is read.

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/ErrorReporter.h"
 #include "core/ProgramPaths.h"
+#include "core/TextIds.h"
 #include "database/Connection.h"
 #include "database/DatabaseCheck.h"
 #include "database/DatabaseRekey.h"
@@ -38,8 +39,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kTextListHeading = 64;
-constexpr int kTextHtmlTitle = 65;
 // How long a command waits for another merkwerk-cli on the same database, in ms.
 constexpr int kWaitForOtherCli = 5000;
 

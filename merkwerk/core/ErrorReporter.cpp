@@ -1,13 +1,10 @@
 #include "ErrorReporter.h"
 
+#include "core/TextIds.h"
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
 
 namespace mw {
-
-namespace {
-constexpr int kTextError = 60;
-}
 
 ErrorReporter::ErrorReporter(Prompter& prompter, Terminator& terminator, TextLookup text)
     : prompter_(prompter), terminator_(terminator), text_(std::move(text)) {}

@@ -5,10 +5,6 @@
 
 namespace mw {
 
-namespace {
-constexpr int kErrFileAccess = 75;
-}
-
 void WriteFileSafely(const QString& path, const QByteArray& content) {
     if (const QString reason = common::WriteFileWhole(path, content); !reason.isEmpty())
         throw Error(kErrFileAccess, QStringLiteral("Path/File access error: ") + reason +

@@ -14,8 +14,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kItemNotFound = 3265;
-
 QString selectionSql(int table) {
     switch (table) {
     case tblSites:
@@ -27,7 +25,7 @@ QString selectionSql(int table) {
     case tblEmailFolders:
         return QStringLiteral("SELECT Name, NULL FROM Email_Folders WHERE \"Index\"=?");
     default:
-        throw Error(kItemNotFound, QStringLiteral("Item not found in this collection."));
+        throw Error(kErrItemNotFound, QStringLiteral("Item not found in this collection."));
     }
 }
 
@@ -35,7 +33,7 @@ QString selectionSql(int table) {
 
 std::vector<ProgramChoice> EntryQueries::programs(int table) {
     if (table != tblWebBrowser && table != tblEmailPrograms)
-        throw Error(kItemNotFound, QStringLiteral("Item not found in this collection."));
+        throw Error(kErrItemNotFound, QStringLiteral("Item not found in this collection."));
     Statement s(db_.handle(), table == tblWebBrowser
                                   ? QStringLiteral("SELECT \"Index\", Name FROM WebBrowser "
                                                    "ORDER BY \"Index\"")

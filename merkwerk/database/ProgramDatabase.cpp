@@ -1,8 +1,10 @@
 #include "ProgramDatabase.h"
 
 #include "TableCatalog.h"
+#include "core/Error.h"
 #include "core/ErrorReporter.h"
 #include "core/ProgramPaths.h"
+#include "core/TextIds.h"
 #include "merkwerk_config.h"
 #include "platform/Prompter.h"
 #include "platform/Terminator.h"
@@ -18,11 +20,6 @@
 namespace mw {
 
 namespace {
-constexpr int kFileLocked = 3356;
-constexpr int kWrongPassword = 3031;
-constexpr int kNotOpen = 3420;
-constexpr int kTextDamagedFile = 2206;
-constexpr int kTextUnencryptedFile = 2207;
 const QString kLineEnd = QStringLiteral("\r\n");
 constexpr const char* kPasswordVariable = "MERKWERK_DB_PASSWORD";
 } // namespace
@@ -75,7 +72,7 @@ QString ProgramDatabase::text(int id, const QString& replacement) const {
 
 void ProgramDatabase::requireOpen() const {
     if (!db_.isOpen())
-        throw Error(kNotOpen, QStringLiteral("The database is not open."));
+        throw Error(kErrNotOpen, QStringLiteral("The database is not open."));
 }
 
 void ProgramDatabase::CreateDB() {

@@ -11,11 +11,6 @@ namespace mw {
 
 namespace {
 // The engine's numbers for the cursor errors other code may meet.
-constexpr int kNoCurrentRecord = 3021;
-constexpr int kFieldTooSmall = 3163;
-constexpr int kItemNotFound = 3265;
-constexpr int kNullNotAllowed = 3314;
-constexpr int kUpdateWithoutEdit = 3020;
 } // namespace
 
 Recordset::Recordset(Connection& db, QString table, QString where, QVariantList values,
@@ -36,7 +31,8 @@ Recordset::Recordset(Connection& db, QString table, QString where, QVariantList 
             keyField_ = int(fields_.size()) - 1;
     }
     if (fields_.isEmpty())
-        throw Error(kItemNotFound, QStringLiteral("Item not found in this collection: ") + table_);
+        throw Error(kErrItemNotFound,
+                    QStringLiteral("Item not found in this collection: ") + table_);
 }
 
 void Recordset::requery() {
@@ -106,7 +102,7 @@ void Recordset::loadRow(qint64 key) {
     s.bind(1, key);
     if (!s.step()) {
         current_.reset();
-        throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
+        throw Error(kErrNoCurrentRecord, QStringLiteral("No current record."));
     }
     QVariantList row;
     row.reserve(fields_.size());
@@ -182,7 +178,7 @@ void Recordset::moveLast() {
 void Recordset::moveNext() {
     resolvePending();
     if (atEnd_)
-        throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
+        throw Error(kErrNoCurrentRecord, QStringLiteral("No current record."));
     const qint64 currentKey = current_ ? current_->at(keyField_).toLongLong() : 0;
     loadKeys();
     if (position_ < 0)
@@ -210,7 +206,7 @@ int Recordset::fieldIndex(const QString& field) const {
     for (int i = 0; i < fields_.size(); ++i)
         if (fields_.at(i).compare(field, Qt::CaseInsensitive) == 0)
             return i;
-    throw Error(kItemNotFound, QStringLiteral("Item not found in this collection: ") + field);
+    throw Error(kErrItemNotFound, QStringLiteral("Item not found in this collection: ") + field);
 }
 
 bool Recordset::findFirst(const QString& field, const QVariant& value) {
@@ -263,7 +259,7 @@ int Recordset::recordCount() {
 
 void Recordset::requireCurrent() const {
     if (!current_)
-        throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
+        throw Error(kErrNoCurrentRecord, QStringLiteral("No current record."));
 }
 
 QVariant Recordset::value(const QString& field) {
@@ -297,19 +293,20 @@ void Recordset::edit() {
 
 void Recordset::checkField(int index, const QVariant& value) const {
     if ((value.isNull() || !value.isValid()) && required_.at(index))
-        throw Error(kNullNotAllowed, QStringLiteral("The field '%1.%2' cannot contain a Null value "
-                                                    "because the Required property for this "
-                                                    "field is set to True.")
-                                         .arg(table_, fields_.at(index)));
+        throw Error(kErrNullNotAllowed,
+                    QStringLiteral("The field '%1.%2' cannot contain a Null value "
+                                   "because the Required property for this "
+                                   "field is set to True.")
+                        .arg(table_, fields_.at(index)));
     const int size = textSizes_.at(index);
     if (size > 0 && !value.isNull() && value.toString().size() > size)
-        throw Error(kFieldTooSmall, QStringLiteral("The field is too small to accept the amount "
-                                                   "of data you attempted to add."));
+        throw Error(kErrFieldTooSmall, QStringLiteral("The field is too small to accept the amount "
+                                                      "of data you attempted to add."));
 }
 
 void Recordset::setValue(const QString& field, const QVariant& value) {
     if (mode_ == EditMode::None)
-        throw Error(kUpdateWithoutEdit,
+        throw Error(kErrUpdateWithoutEdit,
                     QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int index = fieldIndex(field);
     if (index == keyField_)
@@ -321,7 +318,7 @@ void Recordset::setValue(const QString& field, const QVariant& value) {
 
 void Recordset::update() {
     if (mode_ == EditMode::None)
-        throw Error(kUpdateWithoutEdit,
+        throw Error(kErrUpdateWithoutEdit,
                     QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     QStringList columns;
     QVariantList values;

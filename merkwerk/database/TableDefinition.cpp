@@ -26,7 +26,6 @@ TableDefinition makeTable(const char* name, std::initializer_list<FieldSpec> fie
 }
 
 // The error number the schema check raises for a type it cannot create.
-constexpr int kUnknownTypeError = 3259;
 
 } // namespace
 
@@ -100,7 +99,7 @@ Schema BuildSchema() {
                 field.Attributes = dbVariableField;
                 break;
             default:
-                throw Error(kUnknownTypeError, QStringLiteral("Unknown Type in Table-Structure !"));
+                throw Error(kErrUnknownType, QStringLiteral("Unknown Type in Table-Structure !"));
             }
             field.DefaultValue = zeroDefaults.contains(table.Name + QLatin1Char('.') + field.Name)
                                      ? QStringLiteral("0")

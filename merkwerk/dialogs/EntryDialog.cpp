@@ -1,6 +1,7 @@
 #include "EntryDialog.h"
 
 #include "MultiLineEdit.h"
+#include "core/Error.h"
 #include "core/ErrorReporter.h"
 #include "database/EntryQueries.h"
 #include "database/FieldAccess.h"
@@ -25,7 +26,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kNoCurrentRecord = 3021;
 const QString kStandard = QStringLiteral("<Standard>");
 
 bool isBlank(const QString& text) {
@@ -260,7 +260,7 @@ void EntryDialog::tabSwitch(int index) {
 
 void EntryDialog::seekRow(qint64 index) {
     if (!cursor_ || !cursor_->findFirst(QStringLiteral("Index"), index))
-        throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
+        throw Error(kErrNoCurrentRecord, QStringLiteral("No current record."));
 }
 
 void EntryDialog::loadRow(int tab) {
@@ -284,7 +284,7 @@ void EntryDialog::storeCurrent() {
 
 void EntryDialog::addEntry() {
     if (!cursor_)
-        throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
+        throw Error(kErrNoCurrentRecord, QStringLiteral("No current record."));
     cursor_->addNew();
     cursor_->setValue(table_ == tblSites || table_ == tblEmails ? QStringLiteral("Folder")
                                                                 : QStringLiteral("Parent"),

@@ -1,8 +1,10 @@
 #include "frmExport_Sites.h"
 
 #include "FileFilter.h"
+#include "core/Error.h"
 #include "core/ErrorReporter.h"
 #include "core/ProgramPaths.h"
+#include "core/TextIds.h"
 #include "database/ProgramDatabase.h"
 #include "exchange/logic/HtmlLookSettings.h"
 #include "platform/Prompter.h"
@@ -35,13 +37,7 @@ constexpr Format kFormats[] = {{"&Merkwerk - Datenbank", "IDB", 14},
                                {"Internet Explorer - &Favoriten", nullptr, 0},
                                {"&Netscape - Bookmarks", "htm", 63}};
 
-constexpr int kTextListHeading = 64;
-constexpr int kTextHtmlTitle = 65;
-constexpr int kTextNotAvailable = 66;
-constexpr int kTextError = 60;
-constexpr int kTextExport = 1030;
 constexpr int kHelpTopic = 203;
-constexpr int kFileAccessError = 75;
 
 } // namespace
 
@@ -124,7 +120,7 @@ void frmExport_Sites::cmExport_Click() {
         try {
             write(format, target);
         } catch (const Error& e) {
-            if (e.number() != kFileAccessError)
+            if (e.number() != kErrFileAccess)
                 throw;
             unavailable = true;
         }

@@ -6,6 +6,7 @@
 #include "PartView.h"
 #include "TreeNodes.h"
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "database/EntryQueries.h"
 #include "database/NameOrder.h"
 #include "database/ProgramDatabase.h"
@@ -26,9 +27,6 @@ namespace mw {
 namespace {
 
 using Row = ItemListModel::Row;
-
-constexpr int kTextFolder = 1073;
-constexpr int kTextContentsOf = 24;
 
 // typ: 1 site folder, 2 site, 3 e-mail folder, 4 contact.
 Part partOf(int typ) {

@@ -3,7 +3,9 @@
 #include "ItemListModel.h"
 #include "PartView.h"
 #include "TreeNodes.h"
+#include "core/Error.h"
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "database/ListQueries.h"
 #include "database/ProgramDatabase.h"
 #include "exchange/FileFilter.h"
@@ -21,22 +23,6 @@
 #include <QTreeWidget>
 
 namespace mw {
-
-namespace {
-
-constexpr int kTextMailExportTitle = 13;
-constexpr int kTextDatabaseFilter = 14;
-constexpr int kTextImportTitle = 18;
-constexpr int kTextNotADatabase = 19;
-constexpr int kTextCannotImport = 20;
-constexpr int kTextNothingToExport = 28;
-constexpr int kTextNoEntries = 29;
-constexpr int kTextError = 60;
-constexpr int kTextNotAvailable = 66;
-constexpr int kTextNotAShortcut = 67;
-constexpr int kFileAccessError = 75;
-
-} // namespace
 
 // ---- export ---------------------------------------------------------------------------
 
@@ -133,7 +119,7 @@ void frmMain::exportMails(const ExportSelection& selection) {
                 else
                     exporter.writeDatabase(selection, path, s_.db.password());
             } catch (const Error& e) {
-                if (e.number() != kFileAccessError)
+                if (e.number() != kErrFileAccess)
                     throw;
                 unavailable = true;
             }

@@ -7,6 +7,7 @@
 #include "commands/CommandNames.h"
 #include "commands/CommandSurface.h"
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "database/ProgramDatabase.h"
 #include "frmMain.h"
 #include "operations/EntryClipboard.h"
@@ -21,15 +22,6 @@
 #include <QTreeWidget>
 
 namespace mw {
-
-namespace {
-
-constexpr int kTextAskDelete = 7;
-constexpr int kTextConfirmDelete = 8;
-constexpr int kTextErrorMoving = 10;
-constexpr int kTextWrongControl = 60;
-
-} // namespace
 
 qint64 frmMain::folderNumber(const QTreeWidgetItem* node) const {
     const QString key = keyOf(node);
@@ -148,9 +140,8 @@ void frmMain::EDIT_Copy_Cut(int mode) {
     const PartView& v = activeView();
     QWidget* control = v.controlWith(focusWidget());
     if (!control) {
-        s_.prompter.messageBox(QStringLiteral("Wrong Control !"),
-                               s_.texts.ResString(kTextWrongControl), MsgIcon::Critical,
-                               MsgButtons::OK);
+        s_.prompter.messageBox(QStringLiteral("Wrong Control !"), s_.texts.ResString(kTextError),
+                               MsgIcon::Critical, MsgButtons::OK);
         return;
     }
     QList<qint64> folders;

@@ -8,6 +8,7 @@
 #include "TreeNodes.h"
 #include "commands/InfoBar.h"
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "database/FieldAccess.h"
 #include "database/FolderSnapshot.h"
 #include "database/ListQueries.h"
@@ -25,12 +26,6 @@
 #include <memory>
 
 namespace mw {
-
-namespace {
-
-constexpr int kTextUnreachableRows = 2101; // "### entries ... cannot be reached ..."
-
-} // namespace
 
 void frmMain::ShowFolders() {
     showFoldersOf({Part::Sites, Part::Mails});

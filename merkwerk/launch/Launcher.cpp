@@ -1,6 +1,7 @@
 #include "Launcher.h"
 
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "frmEmailPrograms.h"
@@ -18,8 +19,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kTextGotoUrlPrompt = 25;
-constexpr int kTextAddressIsOption = 2305;
 constexpr int kPasswordStyleSite = 2;
 const QString kSitePrefix = QStringLiteral("Site");
 const QString kEmailPrefix = QStringLiteral("Email");

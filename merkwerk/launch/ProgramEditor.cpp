@@ -1,6 +1,7 @@
 #include "ProgramEditor.h"
 
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "database/FieldAccess.h"
 #include "launch/logic/CommandLine.h"
 #include "launch/logic/DesktopTarget.h"
@@ -24,9 +25,6 @@
 namespace mw {
 
 namespace {
-constexpr int kTextFileFilter = 1099;
-constexpr int kTextPathTooLong = 2304;
-constexpr int kTextError = 60;
 constexpr int kProgramsFilter = 2; // the second pair of the filter text
 constexpr int kHelpTopic = 202;
 

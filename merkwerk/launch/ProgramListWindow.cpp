@@ -3,6 +3,7 @@
 #include "ProgramEditor.h"
 #include "ProgramNameDelegate.h"
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "platform/Prompter.h"
@@ -28,8 +29,6 @@
 namespace mw {
 
 namespace {
-constexpr int kTextConfirmDelete = 8;
-constexpr int kTextDeleteQuestion = 27;
 constexpr int kHelpTopic = 202;
 constexpr int kTagRole = Qt::UserRole;
 

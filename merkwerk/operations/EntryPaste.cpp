@@ -1,6 +1,7 @@
 #include "EntryPaste.h"
 
 #include "PartTables.h"
+#include "core/TextIds.h"
 #include "database/Connection.h"
 #include "database/Statement.h"
 #include "database/Transaction.h"
@@ -11,9 +12,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kTextIntoItself = 9;
-constexpr int kTextSiteAlreadyThere = 11;
-constexpr int kTextContactAlreadyThere = 12;
 const QString kCopyPrefix = QStringLiteral("Kopie von ");
 
 class Progress {

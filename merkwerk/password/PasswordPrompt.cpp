@@ -1,16 +1,13 @@
 #include "PasswordPrompt.h"
 
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "platform/Prompter.h"
 #include "texts/Texts.h"
 
 namespace mw {
 
 namespace {
-
-constexpr int kTextError = 60;
-constexpr int kTextWrongPassword = 51;
-constexpr int kTextPasswordQuery = 1103;
 
 struct StyleTexts {
     int prompt;

@@ -1,6 +1,7 @@
 #include "frmFind.h"
 
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "database/EntryQueries.h"
 #include "database/ProgramDatabase.h"
 #include "database/TableDefinition.h"
@@ -40,17 +41,6 @@ constexpr int KeyRole = Qt::UserRole + 1;
 constexpr int ParentRole = Qt::UserRole + 3;
 constexpr int NumberRole = Qt::UserRole + 4;
 
-constexpr int kTextAskDelete = 7;
-constexpr int kTextConfirmDelete = 8;
-constexpr int kTextNoField = 39;
-constexpr int kTextCannotSearch = 40;
-constexpr int kTextNoSuchFolder = 41;
-constexpr int kTextSqlPrompt = 42;
-constexpr int kTextSqlTitle = 43;
-constexpr int kTextError = 60;
-constexpr int kTextFolder = 1073;
-constexpr int kTextNotRun = 2401;
-constexpr int kTextStopped = 2407;
 constexpr int kHelpTopic = 201;
 
 constexpr int imgContact = 1;

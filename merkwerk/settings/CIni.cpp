@@ -23,8 +23,6 @@ const QString kSave = QStringLiteral("CIni_Save");
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The platform's numbers for a value too large for 16 bits and a refused value.
-constexpr int kErrOverflow = 6;
-constexpr int kErrInvalidValue = 380;
 
 // 16-bit settings round to the nearest integer (halves to even) and must fit.
 int toInt16(double value) {

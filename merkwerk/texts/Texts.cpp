@@ -1,14 +1,13 @@
 #include "Texts.h"
 
+#include "core/Error.h"
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "platform/Prompter.h"
 
 namespace mw {
 
 namespace {
-constexpr int kTextError = 60;
-// The number the platform gives a resource id it does not know.
-constexpr int kErrResourceNotFound = 326;
 const QString kPlaceholder = QStringLiteral("###");
 } // namespace
 

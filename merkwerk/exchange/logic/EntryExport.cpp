@@ -31,8 +31,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kErrInvalidCall = 5;
-constexpr int kErrFileAccess = 75;
 const QString kShortcutEnding = QStringLiteral(".URL");
 // Folder descriptors a shortcut export holds at most, whatever the depth of the tree.
 constexpr size_t kOpenFolders = 64;

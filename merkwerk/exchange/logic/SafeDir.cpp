@@ -12,7 +12,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kErrFileAccess = 75;
 constexpr qsizetype kMaxNameBytes = 255;
 // Longer paths are not repeated in full for every folder below: a chain of folders
 // tens of thousands deep would hold a copy of a path as long as the chain per level.

@@ -1,6 +1,7 @@
 #include "CommandSurface.h"
 
 #include "CommandNames.h"
+#include "core/TextIds.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,14 +15,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kTextNew = 110;
-constexpr int kTextOpen = 147;
-constexpr int kTextFolder = 144;
-constexpr int kTextSite = 145;
-constexpr int kTextContact = 146;
-constexpr int kInfoNewFolder = 463;
-constexpr int kInfoNewSite = 464;
-constexpr int kInfoNewContact = 465;
 const QString kGoCaption = QStringLiteral("&Go...");
 const QString kMailToCaption = QStringLiteral("&Mail to...");
 
@@ -174,8 +167,8 @@ void CommandSurface::buildEditMenu(QMenu* m) {
     m->addSeparator();
     QMenu* fileNew = addMenu(m, QStringLiteral("mnuFILE_New"), kTextNew);
     // Both new items depend on the part; their handler picks the kind.
-    add(fileNew, cmd::mnuFILENEW_Folder, kTextFolder, kInfoNewFolder);
-    add(fileNew, cmd::mnuFILENEW_File, kTextSite, kInfoNewSite);
+    add(fileNew, cmd::mnuFILENEW_Folder, kTextFolderWord, kTextInfoNewFolder);
+    add(fileNew, cmd::mnuFILENEW_File, kTextSite, kTextInfoNewSite);
     add(m, cmd::mnuRename, 111);
     add(m, cmd::mnuProperties, 112, 412);
     m->addSeparator();
@@ -364,20 +357,20 @@ void CommandSurface::buildLayoutPopup() {
     add(m, cmd::mnuLAYOUT_Import, 102, 403);
     m->addSeparator();
     QMenu* sites = addMenu(m, QStringLiteral("hsmnuLAYOUT_New_1"), kTextNew);
-    add(sites, cmd::mnuLAYOUT_New_Topic, kTextFolder, kInfoNewFolder);
-    add(sites, cmd::mnuLAYOUT_New_Site, kTextSite, kInfoNewSite);
+    add(sites, cmd::mnuLAYOUT_New_Topic, kTextFolderWord, kTextInfoNewFolder);
+    add(sites, cmd::mnuLAYOUT_New_Site, kTextSite, kTextInfoNewSite);
     QMenu* mails = addMenu(m, QStringLiteral("hsmnuLAYOUT_New_2"), kTextNew);
-    add(mails, cmd::mnuLAYOUT_New_Group, kTextFolder, kInfoNewFolder);
-    add(mails, cmd::mnuLAYOUT_New_eMail, kTextContact, kInfoNewContact);
+    add(mails, cmd::mnuLAYOUT_New_Group, kTextFolderWord, kTextInfoNewFolder);
+    add(mails, cmd::mnuLAYOUT_New_eMail, kTextContact, kTextInfoNewContact);
     m->addSeparator();
     add(m, cmd::mnuLAYOUT_Properties, 112, 412);
 }
 
 void CommandSurface::buildNewPopup() {
     QMenu* m = addMenu(nullptr, cmd::pMnuNew, 0);
-    add(m, cmd::mnuNEW_Folder, kTextFolder, kInfoNewFolder);
-    add(m, cmd::mnuNEW_Site, kTextSite, kInfoNewSite);
-    add(m, cmd::mnuNEW_eMail, kTextContact, kInfoNewContact);
+    add(m, cmd::mnuNEW_Folder, kTextFolderWord, kTextInfoNewFolder);
+    add(m, cmd::mnuNEW_Site, kTextSite, kTextInfoNewSite);
+    add(m, cmd::mnuNEW_eMail, kTextContact, kTextInfoNewContact);
     m->addSeparator();
     add(m, cmd::mnuNEW_Cancel, 1008);
     // Choosing Cancel only closes the menu.
@@ -448,7 +441,7 @@ void CommandSurface::setActivePart(int part) {
     action(cmd::mnuNEW_eMail)->setVisible(!sites);
     Entry* file = entries_.value(cmd::mnuFILENEW_File);
     file->captionId = sites ? kTextSite : kTextContact;
-    file->infoId = sites ? kInfoNewSite : kInfoNewContact;
+    file->infoId = sites ? kTextInfoNewSite : kTextInfoNewContact;
     retranslateOne(*file);
 }
 

@@ -3,7 +3,9 @@
 #include "CommandLine.h"
 #include "DesktopTarget.h"
 #include "ProgramTable.h"
+#include "core/Error.h"
 #include "core/ErrorReporter.h"
+#include "core/TextIds.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 #include "texts/Texts.h"
@@ -11,11 +13,6 @@
 namespace mw {
 
 namespace {
-constexpr int kTextError = 60;
-constexpr int kTextNoInternetAddress = 2301;
-constexpr int kTextCannotStart = 2302;
-constexpr int kTextNoDefaultProgram = 2303;
-constexpr int kFileNotFound = 53; // what starting a missing program raises
 const QString kLineBreak = QStringLiteral("\r\n");
 } // namespace
 
@@ -67,7 +64,7 @@ bool LaunchRule::OpenWithDefault(const QString& address, bool mail, const QStrin
 }
 
 void LaunchRule::fail(const QString& reportName, int textId, const QString& subject) {
-    reporter_.report(reportName, kFileNotFound, texts_.ResString(textId, subject));
+    reporter_.report(reportName, kErrFileNotFound, texts_.ResString(textId, subject));
 }
 
 } // namespace mw

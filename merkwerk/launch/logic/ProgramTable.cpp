@@ -9,8 +9,6 @@
 namespace mw {
 
 namespace {
-constexpr int kNoCurrentRecord = 3021;
-constexpr int kNotOpen = 3420;
 const QString kIndex = QStringLiteral("Index");
 const QString kName = QStringLiteral("Name");
 const QString kCommand = QStringLiteral("Command");
@@ -22,7 +20,7 @@ ProgramTable::ProgramTable(ProgramDatabase& db, const ProgramSide& side) : db_(d
 Recordset& ProgramTable::cursor() {
     // A start that could not open the file has no cursors.
     if (!db_.isOpen())
-        throw Error(kNotOpen, QStringLiteral("The database is not open."));
+        throw Error(kErrNotOpen, QStringLiteral("The database is not open."));
     return db_.cursor(side_.table);
 }
 
@@ -62,7 +60,7 @@ bool ProgramTable::nameTaken(const QString& name, qint64 exceptIndex) {
 
 void ProgramTable::moveTo(qint64 index) {
     if (!cursor().findFirst(kIndex, index))
-        throw Error(kNoCurrentRecord, QStringLiteral("No current record."));
+        throw Error(kErrNoCurrentRecord, QStringLiteral("No current record."));
 }
 
 void ProgramTable::save(qint64 index, const QString& name, const QString& command,

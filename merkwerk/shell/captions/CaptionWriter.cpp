@@ -1,6 +1,7 @@
 #include "CaptionWriter.h"
 
 #include "MainCaptionHooks.h"
+#include "core/TextIds.h"
 #include "platform/Prompter.h"
 #include "settings/CIni.h"
 #include "texts/CaptionMap.h"
@@ -20,12 +21,6 @@
 namespace mw {
 
 namespace {
-
-constexpr int kTextError = 60;
-constexpr int kTextContentsOf = 24;
-constexpr int kTextFolder = 1073;
-constexpr int kTextMailRoot = 1001;
-constexpr int kTextRecycleBin = 1104;
 
 QList<QObject*> named(QWidget* window, const QString& name) {
     return window->findChildren<QObject*>(name);

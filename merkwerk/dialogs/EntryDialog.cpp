@@ -7,6 +7,7 @@
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "database/Recordset.h"
+#include "database/TableDefinition.h"
 #include "shell/window/WindowHelpers.h"
 
 #include <QComboBox>
@@ -57,7 +58,7 @@ EntryDialog::EntryDialog(DialogServices services, int table, const Names& names,
     tabStrip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     tabStrip->addTab(names.designTab);
 
-    tbName = lineEdit("tbName", 100);
+    tbName = lineEdit("tbName", FieldSize(TableNo(table), QStringLiteral("Name")));
     lblName = label("lblName", QStringLiteral("&Name:"), tbName);
     tbComment = new MultiLineEdit(QStringLiteral("tbComment"), this);
     tbComment->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -3,6 +3,7 @@
 #include "MultiLineEdit.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
+#include "database/TableDefinition.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ frmEDIT_Topics::frmEDIT_Topics(DialogServices services, QWidget* parent)
                    QStringLiteral("Themen bearbeiten"), QStringLiteral("Neues Thema")},
                   parent) {
     tsTopic = tabStrip;
-    tbPassword = lineEdit("tbPassword", 10);
+    tbPassword = lineEdit("tbPassword", FieldSize(tblSiteFolders, QStringLiteral("Password")));
     tbPassword->setEchoMode(QLineEdit::Password);
     tbPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     lblPassword = label("lblPassword", QStringLiteral("Passwort:"), tbPassword);

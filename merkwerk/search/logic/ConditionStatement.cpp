@@ -204,19 +204,19 @@ StatementPtr compile(sqlite3* db, const QByteArray& sql, const Readable& readabl
         const QString message = engineMessage(db);
         const QLatin1String noTable("no such table: ");
         if (message.startsWith(noTable)) {
-            run.rejection = ConditionResult::NotAllowed;
+            run.rejection = ConditionOutcome::NotAllowed;
             run.message = QStringLiteral("%1 cannot be read").arg(message.mid(noTable.size()));
         } else if (!readable.refused.isEmpty() || (rc & 0xff) == SQLITE_AUTH) {
-            run.rejection = ConditionResult::NotAllowed;
+            run.rejection = ConditionOutcome::NotAllowed;
             run.message = readable.refused.isEmpty() ? message : readable.refused;
         } else {
-            run.rejection = ConditionResult::Syntax;
+            run.rejection = ConditionOutcome::Syntax;
             run.message = message;
         }
     } else if (!onlyWhitespace(tail, sql.constData() + sql.size())) {
-        run.rejection = ConditionResult::SeveralStatements;
+        run.rejection = ConditionOutcome::SeveralStatements;
     } else if (!sqlite3_stmt_readonly(raw)) {
-        run.rejection = ConditionResult::NotReadOnly;
+        run.rejection = ConditionOutcome::NotReadOnly;
         run.message = QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY));
     } else {
         return statement;
@@ -234,9 +234,9 @@ void execute(sqlite3* db, sqlite3_stmt* statement, ConditionWatch& watch, Condit
             run.numbers << sqlite3_column_int64(statement, 0);
     if (rc == SQLITE_DONE)
         return;
-    run.rejection = watch.stopped()    ? ConditionResult::Stopped
-                    : watch.timedOut() ? ConditionResult::TooLong
-                                       : ConditionResult::Syntax;
+    run.rejection = watch.stopped()    ? ConditionOutcome::Stopped
+                    : watch.timedOut() ? ConditionOutcome::TooLong
+                                       : ConditionOutcome::Syntax;
     run.message = engineMessage(db);
     run.numbers.clear();
 }
@@ -361,13 +361,13 @@ ConditionRun RunCondition(sqlite3* db, const QString& table, const QString& othe
     if (!statement)
         return run;
     if (!opensOnly(db, sql, pages)) {
-        run.rejection = ConditionResult::NotAllowed;
+        run.rejection = ConditionOutcome::NotAllowed;
         run.message = QStringLiteral("only the two tables of this part can be read");
         return run;
     }
     // Both tables share the time: the second one gets none when the first used it up.
     if (watch.expired()) {
-        run.rejection = watch.stopped() ? ConditionResult::Stopped : ConditionResult::TooLong;
+        run.rejection = watch.stopped() ? ConditionOutcome::Stopped : ConditionOutcome::TooLong;
         run.message = QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT));
         return run;
     }

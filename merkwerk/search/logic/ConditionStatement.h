@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntrySearch.h"
+#include "ConditionOutcome.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +15,7 @@ namespace mw {
 // What the user's condition gave on one table: the numbers it selected, or why the
 // table rejected it (then no numbers).
 struct ConditionRun {
-    ConditionResult::Rejection rejection = ConditionResult::Ran;
+    ConditionOutcome::Rejection rejection = ConditionOutcome::Ran;
     QString message;
     QList<qint64> numbers;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConditionOutcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,16 +57,7 @@ struct WordResult {
 
 // What the user's SQL condition gave. A table that rejected the condition gives no
 // rows and says why; the condition never changes anything.
-struct ConditionResult {
-    enum Rejection {
-        Ran,    // the table ran the condition
-        Syntax, // the engine could not read it (or a column the table lacks)
-        SeveralStatements,
-        NotReadOnly,
-        NotAllowed, // another table, a pragma, ATTACH, a function not allowed
-        TooLong,    // stopped after running too long
-        Stopped     // stopped when the user asked
-    };
+struct ConditionResult : ConditionOutcome {
     std::vector<FoundRow> rows; // folders first, then entries, each by name
     Rejection folders = Ran;
     Rejection entries = Ran;
@@ -77,16 +70,6 @@ struct ConditionResult {
     QString message() const;
     // That reason in words, for the command line.
     QString refusal() const;
-};
-
-// Asks a running condition to end, from any thread.
-class ConditionStop {
-public:
-    void stop() { requested_ = true; }
-    bool requested() const { return requested_; }
-
-private:
-    std::atomic<bool> requested_{false};
 };
 
 // Runs work, the part of a condition search that touches nothing but a copy of the

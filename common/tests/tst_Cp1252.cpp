@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-
 class tst_Cp1252 : public QObject {
     Q_OBJECT
 

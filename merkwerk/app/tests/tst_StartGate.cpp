@@ -1,6 +1,6 @@
 #include "app/StartGate.h"
 #include "common/InstanceGuard.h"
-#include "core/tests/DiskFaults.h"
+#include "common/tests/DiskFaults.h"
 #include "tests/support/FakePrompter.h"
 
 #include <QDir>
@@ -12,6 +12,7 @@
 
 using namespace mw;
 using namespace mw::test;
+using namespace common::test;
 using common::InstanceGuard;
 using namespace std::chrono_literals;
 

@@ -1,7 +1,7 @@
 #include "app/MerkwerkApp.h"
 #include "birthdays/frmBirthDays.h"
 #include "common/InstanceGuard.h"
-#include "core/tests/DiskFaults.h"
+#include "common/tests/DiskFaults.h"
 #include "database/Connection.h"
 #include "database/ProgramDatabase.h"
 #include "dialogs/tests/ModalScript.h"
@@ -32,6 +32,7 @@
 
 using namespace mw;
 using namespace mw::test;
+using namespace common::test;
 using common::InstanceGuard;
 
 class tst_Startup : public QObject {

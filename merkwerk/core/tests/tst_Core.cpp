@@ -1,4 +1,4 @@
-#include "DiskFaults.h"
+#include "common/tests/DiskFaults.h"
 #include "core/CommandLine.h"
 #include "core/DataFolderAccess.h"
 #include "core/ErrorReporter.h"
@@ -14,6 +14,7 @@
 
 using namespace mw;
 using namespace mw::test;
+using namespace common::test;
 
 class tst_ShellCore : public QObject {
     Q_OBJECT

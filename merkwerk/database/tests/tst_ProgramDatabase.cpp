@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
+#include "common/tests/DiskFaults.h"
 #include "core/ProgramPaths.h"
-#include "core/tests/DiskFaults.h"
 #include "database/FieldAccess.h"
 #include "database/TableCatalog.h"
 
@@ -14,6 +14,7 @@
 
 using namespace mw;
 using namespace mw::test;
+using namespace common::test;
 
 namespace {
 

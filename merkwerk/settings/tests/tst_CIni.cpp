@@ -1,7 +1,7 @@
 #include "settings/CIni.h"
 
+#include "common/tests/DiskFaults.h"
 #include "core/ErrorReporter.h"
-#include "core/tests/DiskFaults.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/ShellDoubles.h"
@@ -19,6 +19,7 @@
 using namespace mw;
 using mw::test::FakePrompter;
 using mw::test::FakeTerminator;
+using namespace common::test;
 
 namespace {
 
@@ -627,14 +628,14 @@ private slots:
     }
     void fullDiskKeepsTheOldSettings() {
         QFETCH(bool, realDisk);
-        mw::test::SmallFileSystem disk;
+        common::test::SmallFileSystem disk;
         QTemporaryDir plain;
         if (realDisk && !disk.mounted())
             QSKIP("no right to mount a small file system here");
         const QString folder = realDisk ? disk.path() : plain.path();
         Fixture f(QLocale::c(), folder);
         f.writeIni("[Options]\r\nLanguage=2\r\n");
-        const QByteArray old = mw::test::FileBytes(f.ini.FilePath());
+        const QByteArray old = common::test::FileBytes(f.ini.FilePath());
         f.ini.Read();
         f.ini.setView(3);
         if (realDisk)
@@ -643,7 +644,7 @@ private slots:
 
         f.prompter.answerMessage(MsgAnswer::Yes);
         {
-            std::optional<mw::test::FileSizeLimit> limit;
+            std::optional<common::test::FileSizeLimit> limit;
             if (!realDisk)
                 limit.emplace(16);
             f.ini.Save();
@@ -652,15 +653,15 @@ private slots:
         QVERIFY(f.prompter.last().text.startsWith(
             QStringLiteral("Caused in: CIni_Save\r\nErr-No: 75\r\n")));
         QVERIFY(f.prompter.last().text.contains(f.ini.FilePath()));
-        QCOMPARE(mw::test::FileBytes(f.ini.FilePath()), old);
+        QCOMPARE(common::test::FileBytes(f.ini.FilePath()), old);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     }
 
     void savedFileIsPrivate() {
-        mw::test::Umask umask(022);
+        common::test::Umask umask(022);
         Fixture f;
         f.ini.Save();
-        QCOMPARE(mw::test::ModeOf(f.ini.FilePath()), 0600);
+        QCOMPARE(common::test::ModeOf(f.ini.FilePath()), 0600);
     }
 
     void languageSwitchesTextsAndHelp() {

@@ -1,4 +1,5 @@
 #include "ReceiptArchive.h"
+#include "common/tests/DiskFaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,35 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-namespace {
-
-// While it lives, every write past the first `bytes` bytes of a file fails the way a
-// write to a full disk does: in the kernel, on any machine, without privileges.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*handler_)(int);
-};
-
-} // namespace
+using common::test::FileSizeLimit;
 
 class TestArchive : public QObject {
     Q_OBJECT

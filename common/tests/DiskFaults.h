@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace mw::test {
+namespace common::test {
 
 // While it lives, every write past the first `bytes` bytes of a file fails (EFBIG) the
 // way a write to a full disk fails: in the kernel, without privileges, on any machine.
@@ -109,4 +109,4 @@ inline QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace mw::test
+} // namespace common::test

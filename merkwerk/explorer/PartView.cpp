@@ -157,7 +157,8 @@ NodeKind PartView::rowKind(int row) const {
 QWidget* PartView::controlWith(const QWidget* focus) const {
     if (!focus)
         return nullptr;
-    if (focus == tree_)
+    // A rename editor stands for its view, the tree's as the list's.
+    if (tree_->isAncestorOf(focus))
         return tree_;
     if (list_->isAncestorOf(focus))
         return list_;

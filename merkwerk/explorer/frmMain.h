@@ -108,11 +108,11 @@ private:
     bool exportSelection(const PartView& v, ExportSelection& selection, bool& entrySelected) const;
     void exportMails(const ExportSelection& selection);
     void importShortcut(const QString& path);
-    void importDatabase(PartView& v, QWidget* focus, const QString& path, int& skipped);
+    void importDatabase(PartView& v, QWidget* control, const QString& path, int& skipped);
     // Browser bookmarks (sites) and vCards (contacts); skipped counts what was left out.
-    void importFileOfPart(Part filePart, Part shownPart, QWidget* focus, const QString& path,
+    void importFileOfPart(Part filePart, Part shownPart, QWidget* control, const QString& path,
                           int& skipped);
-    QTreeWidgetItem* importTarget(const PartView& v, QWidget* focus) const;
+    QTreeWidgetItem* importTarget(const PartView& v, const QWidget* control) const;
     QString inLanguage(const char* english, const char* german) const;
 
     // Search (frmMain_find.cpp)

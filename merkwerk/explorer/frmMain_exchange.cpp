@@ -134,7 +134,9 @@ void frmMain::exportMails(const ExportSelection& selection) {
 
 void frmMain::Import() {
     const Part part = activePart();
-    QWidget* focus = focusWidget(); // the target is what the user looked at, not the dialog
+    // The target is what the user looked at, decided before the file dialog takes the
+    // focus (and ends a rename, whose editor goes with it).
+    QWidget* const control = view(part).controlWith(focusWidget());
     AlwaysOnTop(this, false, s_.ini.AlwaysOnTop());
     FileDialogRequest request;
     request.title = s_.texts.ResString(kTextImportTitle);
@@ -152,11 +154,11 @@ void frmMain::Import() {
             if (path.endsWith(QLatin1String(".URL")))
                 importShortcut(path);
             else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-                importFileOfPart(Part::Sites, part, focus, path, skipped);
+                importFileOfPart(Part::Sites, part, control, path, skipped);
             else if (suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard"))
-                importFileOfPart(Part::Mails, part, focus, path, skipped);
+                importFileOfPart(Part::Mails, part, control, path, skipped);
             else
-                importDatabase(view(part), focus, path, skipped);
+                importDatabase(view(part), control, path, skipped);
         });
     }
     if (!files.isEmpty())
@@ -179,10 +181,10 @@ QString frmMain::inLanguage(const char* english, const char* german) const {
 
 // Into the part the file belongs to: where the user looked when that part is shown, else
 // that part's current folder (the recycle bin stands for the root).
-void frmMain::importFileOfPart(Part filePart, Part shownPart, QWidget* focus, const QString& path,
+void frmMain::importFileOfPart(Part filePart, Part shownPart, QWidget* control, const QString& path,
                                int& skipped) {
     PartView& v = view(filePart);
-    QTreeWidgetItem* node = filePart == shownPart ? importTarget(v, focus) : nullptr;
+    QTreeWidgetItem* node = filePart == shownPart ? importTarget(v, control) : nullptr;
     if (!node)
         node = v.currentFolder();
     if (!node || PartView::nodeKind(node) == NodeKind::RecycleBin)
@@ -232,8 +234,8 @@ void frmMain::importShortcut(const QString& path) {
     reopenCursors(Part::Sites);
 }
 
-void frmMain::importDatabase(PartView& v, QWidget* focus, const QString& path, int& skipped) {
-    QTreeWidgetItem* node = importTarget(v, focus);
+void frmMain::importDatabase(PartView& v, QWidget* control, const QString& path, int& skipped) {
+    QTreeWidgetItem* node = importTarget(v, control);
     if (!node) {
         s_.prompter.messageBox(v.part() == Part::Sites ? QStringLiteral("Ungültiges Control !")
                                                        : QStringLiteral("Wrong Control !"),
@@ -258,12 +260,12 @@ void frmMain::importDatabase(PartView& v, QWidget* focus, const QString& path, i
     reopenCursors(v.part());
 }
 
-// The folder node a database is imported into, by the focus: the tree's folder (a
-// selected entry stands for its folder), the list's picked folder row, else the
-// current folder. The recycle bin stands for the root. Null for any other focus.
-QTreeWidgetItem* frmMain::importTarget(const PartView& v, QWidget* focus) const {
+// The folder node a database is imported into, by the control the user looked at (the
+// part's tree or list): the tree's folder (a selected entry stands for its folder), the
+// list's picked folder row, else the current folder. The recycle bin stands for the root.
+// Null for no control.
+QTreeWidgetItem* frmMain::importTarget(const PartView& v, const QWidget* control) const {
     QTreeWidgetItem* node = nullptr;
-    QWidget* control = v.controlWith(focus);
     if (control == v.tree()) {
         node = v.tree()->currentItem();
         if (PartView::nodeKind(node) == NodeKind::Entry)

@@ -5,7 +5,9 @@
 #include "platform/QtPrompter.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -77,6 +79,7 @@ private slots:
     void importTargetFollowsTheFocus_data();
     void importTargetFollowsTheFocus();
     void shortcutsGoToTheCurrentFolderOrTheRoot();
+    void importWhileRenamingGoesBelowTheRenamedFolder();
     void refusedFilesAreSaid();
 };
 
@@ -215,6 +218,35 @@ void tst_Exchange::importTargetFollowsTheFocus() {
     }
     e.importInto(from, {path});
     QCOMPARE(childTexts(e.node(Part::Sites, target)).count("zeta"), target == RootKey ? 2 : 1);
+}
+
+// F2, then Ctrl+I: the file dialog takes the focus, which ends the rename and deletes its
+// editor before the import asks where to go.
+void tst_Exchange::importWhileRenamingGoesBelowTheRenamedFolder() {
+    struct FocusTakingDialog : FakePrompter {
+        QStringList openFiles(const FileDialogRequest& request) override {
+            if (QWidget* editor = QApplication::focusWidget())
+                editor->clearFocus();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return FakePrompter::openFiles(request);
+        }
+    } prompter;
+    Exchange e(0, {}, &prompter);
+    e.ini.setExportAs(0);
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Site1"));
+    const QString path = e.file("zeta.IDB");
+    prompter.answerFile(path);
+    e.exportFrom(e.tree(Part::Sites), [&](frmExport_Sites* w) { clickExport(w); });
+
+    e.clickNode(Part::Sites, e.node(Part::Sites, "Topic2"));
+    QTest::keyClick(e.tree(Part::Sites), Qt::Key_F2);
+    const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    prompter.answerFiles({path});
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(!editor);
+    QCOMPARE(childTexts(e.node(Part::Sites, "Topic2")).count("zeta"), 1);
+    QVERIFY(prompter.allAnswersUsed());
 }
 
 void tst_Exchange::shortcutsGoToTheCurrentFolderOrTheRoot() {

@@ -17,7 +17,7 @@ ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.pat
 SKIP_DIRS = {'.git', 'fuzz', 'bench', 'data', 'scripts', '.ci', 'cmake'}
 SOURCE_EXT = ('.cpp', '.h', '.c')
 # Window-free libraries outside a logic/ folder.
-CORE_ONLY = {'common', 'mw_core', 'mw_texts', 'mw_settings', 'mw_password', 'mw_database',
+CORE_ONLY = {'common', 'mw_keyring', 'mw_core', 'mw_texts', 'mw_settings', 'mw_password', 'mw_database',
              'mw_operations', 'mw_platform_api', 'mw_cli', 'quittung_words', 'quittung_print'}
 WINDOW_QT = {'Qt6::Gui', 'Qt6::Widgets', 'Qt6::PrintSupport'}
 

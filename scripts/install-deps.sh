@@ -8,6 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config python3
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libsqlcipher-dev sqlcipher
+    qtkeychain-qt6-dev gnome-keyring libsecret-tools dbus-daemon
     libmspack-dev zlib1g-dev
     gcab cabextract poppler-utils fonts-liberation fonts-liberation2 fonts-dejavu-core
     "$@"

@@ -5,6 +5,8 @@
 #include "core/ErrorReporter.h"
 #include "core/StartupChecks.h"
 #include "core/TextIds.h"
+#include "database/DatabaseKeys.h"
+#include "database/Keyring.h"
 #include "database/ProgramDatabase.h"
 #include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
@@ -28,9 +30,11 @@
 
 namespace mw {
 
-MerkwerkApp::MerkwerkApp(Platform platform, QString dataFolder, QString databasePassword)
-    : p_(platform), dataFolder_(std::move(dataFolder)),
-      databasePassword_(std::move(databasePassword)), texts_(std::make_unique<Texts>()) {
+MerkwerkApp::MerkwerkApp(Platform platform, QString dataFolder, QString environmentKey,
+                         Keyring* keyring)
+    : p_(platform), dataFolder_(std::move(dataFolder)), environmentKey_(std::move(environmentKey)),
+      ownKeyring_(keyring ? nullptr : std::make_unique<NoKeyring>()),
+      keyring_(keyring ? keyring : ownKeyring_.get()), texts_(std::make_unique<Texts>()) {
     reporter_ = std::make_unique<ErrorReporter>(
         p_.prompter, p_.terminator, [t = texts_.get()](int id) { return t->lookup(id); });
     texts_->attach(*reporter_);
@@ -71,11 +75,14 @@ void MerkwerkApp::Main() {
         QApplication::processEvents();
     });
     r.guard(name, [&] {
-        db_ = std::make_unique<ProgramDatabase>(r, dataFolder_, databasePassword_);
+        keys_ =
+            std::make_unique<DatabaseKeys>(*keyring_, dataFolder_, environmentKey_, BuiltInKey());
+        db_ = std::make_unique<ProgramDatabase>(
+            r, dataFolder_, *keys_, [this](int attempt) { return askMasterPassword(attempt); });
         db_->CreateDB();
     });
     if (!db_)
-        db_ = std::make_unique<ProgramDatabase>(r, dataFolder_, databasePassword_);
+        db_ = std::make_unique<ProgramDatabase>(r, dataFolder_, environmentKey_);
     r.guard(name, [&] { Init(); });
     r.guard(name, [&] {
         main_->show();
@@ -92,10 +99,21 @@ void MerkwerkApp::Main() {
         if (folderRestricted_ && main_)
             main_->infoBar()->addNotice(texts_->ResString(kTextFolderRestricted));
     });
+    r.guard(name, [&] {
+        if (main_ && db_->isOpen() && db_->keys().usesBuiltInKey())
+            main_->infoBar()->addNotice(texts_->ResString(kTextBuiltInKeyNotice));
+    });
     // The report waits for the program's own loop, so the explorer is whole and
     // reachable (a second start, the end from outside) while it shows.
     if (main_ && ini_->ReportBirthdays())
         QTimer::singleShot(0, this, &MerkwerkApp::birthdaysAtStart);
+}
+
+// Masked, over the splash; the splash stays on top of nothing while it asks.
+std::optional<QString> MerkwerkApp::askMasterPassword(int attempt) {
+    QString prompt = texts_->ResString(kTextAskMasterPassword);
+    prompt.replace(QStringLiteral("###"), QString::number(attempt));
+    return p_.prompter.inputBox(prompt, texts_->ResString(kTextMasterPassword), QString(), true);
 }
 
 // Loaded to look for today's birthdays; shown only when it found some.

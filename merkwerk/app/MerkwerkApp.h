@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTranslator>
 #include <memory>
+#include <optional>
 
 namespace mw {
 
@@ -23,6 +24,8 @@ class Prompter;
 class SystemInfo;
 class Terminator;
 class Texts;
+class Keyring;
+class DatabaseKeys;
 
 // The program's start sequence and its end. Everything that reaches outside the
 // process comes in through the constructor, so the whole start can run in a test.
@@ -38,7 +41,10 @@ public:
         Clock& clock;
     };
 
-    MerkwerkApp(Platform platform, QString dataFolder, QString databasePassword);
+    // environmentKey: $MERKWERK_DB_PASSWORD as the start found it; without a keyring
+    // nothing is remembered.
+    MerkwerkApp(Platform platform, QString dataFolder, QString environmentKey,
+                Keyring* keyring = nullptr);
     ~MerkwerkApp() override;
 
     // Checks, settings, splash, database, explorer; returns when the window shows.
@@ -68,11 +74,15 @@ private:
     void connectLauncher(const WindowServices& services);
     void followLanguage(int language);
     void birthdaysAtStart();
+    std::optional<QString> askMasterPassword(int attempt);
     void relabelOpenWindows();
 
     Platform p_;
     QString dataFolder_;
-    QString databasePassword_;
+    QString environmentKey_;
+    std::unique_ptr<Keyring> ownKeyring_;
+    Keyring* keyring_;
+    std::unique_ptr<DatabaseKeys> keys_;
     std::unique_ptr<Texts> texts_;
     std::unique_ptr<ErrorReporter> reporter_;
     std::unique_ptr<CIni> ini_;

@@ -6,8 +6,9 @@
 #include "common/WindowSystemGuard.h"
 #include "core/CommandLine.h"
 #include "core/CoreDumps.h"
-#include "database/ProgramDatabase.h"
+#include "database/DatabaseKeys.h"
 #include "explorer/frmMain.h"
+#include "platform/DesktopKeyring.h"
 #include "platform/ProgramIcon.h"
 #include "platform/QtPrompter.h"
 #include "platform/SystemServices.h"
@@ -30,7 +31,7 @@ int main(int argc, char* argv[]) {
     // Before anything can start a program or crash: the key leaves the environment and
     // nothing of this process's memory is written to a core file.
     mw::ForbidCoreDumps();
-    const QString databasePassword = mw::DatabasePassword();
+    const QString environmentKey = mw::EnvironmentKey();
     // The database key may be public (the build's default), so only file modes keep
     // other users out. The engine makes the database and its journal, the toolkit the
     // lock file and a save's temporary file, each with the umask's mode before our own
@@ -68,8 +69,9 @@ int main(int argc, char* argv[]) {
     mw::ProcessTerminator terminator;
     mw::SystemDesktop desktop(userMask);
     mw::SystemClock clock;
+    mw::DesktopKeyring keyring;
     mw::MerkwerkApp merkwerk({prompter, system, terminator, desktop, clock}, dataFolder,
-                             databasePassword);
+                             environmentKey, &keyring);
     QObject::connect(&merkwerk, &mw::MerkwerkApp::finished, &app, &QApplication::quit);
     // Ending from outside goes the ordinary way (settings saved, database closed), also
     // when the request comes while the start is still under way: the window shows before

@@ -6,6 +6,7 @@
 #include "core/TextIds.h"
 #include "database/Connection.h"
 #include "database/DatabaseCheck.h"
+#include "database/DatabaseKeys.h"
 #include "database/DatabaseRekey.h"
 #include "database/Part.h"
 #include "database/ProgramDatabase.h"
@@ -36,6 +37,12 @@
 #include <array>
 
 namespace mw {
+
+// Until the key sources reach the command line: the environment's key, else the built-in one.
+static QString CurrentKeyPlaceholder() {
+    const QString key = EnvironmentKey();
+    return key.isEmpty() ? BuiltInKey() : key;
+}
 
 namespace {
 
@@ -303,9 +310,9 @@ void Session::open() {
                      .arg(pid));
         cliLock_.reset(); // a folder we may not write: reading still works
     }
-    const Connection::OpenResult opened = command_.access == Access::Reads
-                                              ? db_.openReadOnly(databasePath_, DatabasePassword())
-                                              : db_.open(databasePath_, DatabasePassword(), false);
+    const Connection::OpenResult opened =
+        command_.access == Access::Reads ? db_.openReadOnly(databasePath_, CurrentKeyPlaceholder())
+                                         : db_.open(databasePath_, CurrentKeyPlaceholder(), false);
     switch (opened) {
     case Connection::OpenResult::Ok:
         break;
@@ -630,7 +637,7 @@ int Session::exportFile() {
 
     EntryExport writer(db_, number(), gate());
     if (format == QLatin1String("db")) {
-        writer.writeDatabase(selection, out, DatabasePassword());
+        writer.writeDatabase(selection, out, CurrentKeyPlaceholder());
     } else if (format == QLatin1String("text")) {
         writer.writeText(selection, out, words);
     } else if (format == QLatin1String("html")) {
@@ -683,8 +690,8 @@ int Session::importFiles() {
             need(Part::Mails, "vCards hold contacts");
             outcome = reader.importVCards(file, target, result, skipped);
         } else {
-            outcome =
-                reader.importDatabase(file, number(), target, DatabasePassword(), result, skipped);
+            outcome = reader.importDatabase(file, number(), target, CurrentKeyPlaceholder(), result,
+                                            skipped);
         }
         if (outcome != EntryImport::Outcome::Imported) {
             const char* why = "is no export database of this part (or has another password)";

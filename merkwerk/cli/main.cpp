@@ -1,6 +1,6 @@
 #include "CliApp.h"
 #include "core/CoreDumps.h"
-#include "database/ProgramDatabase.h"
+#include "database/DatabaseKeys.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -54,7 +54,7 @@ std::optional<QString> AskSecret(const QString& prompt) {
 int main(int argc, char* argv[]) {
     // The key is taken out of the environment at once and no core file may hold it.
     mw::ForbidCoreDumps();
-    mw::DatabasePassword();
+    mw::EnvironmentKey();
     // Exports and the database are their owner's only, as merkwerk keeps them.
     ::umask(077);
     QCoreApplication app(argc, argv);

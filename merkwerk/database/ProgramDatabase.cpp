@@ -1,5 +1,6 @@
 #include "ProgramDatabase.h"
 
+#include "Keyring.h"
 #include "TableCatalog.h"
 #include "core/Error.h"
 #include "core/ErrorReporter.h"
@@ -21,22 +22,7 @@ namespace mw {
 
 namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
-constexpr const char* kPasswordVariable = "MERKWERK_DB_PASSWORD";
 } // namespace
-
-QString DatabasePassword() {
-    static QString taken;
-    if (char* value = std::getenv(kPasswordVariable); value && *value) {
-        taken = QString::fromUtf8(value);
-        // Wiped where it stands (the start's block is what /proc shows) and removed, so
-        // that no program started later inherits it.
-        explicit_bzero(value, std::strlen(value));
-        ::unsetenv(kPasswordVariable);
-    }
-    if (!taken.isEmpty())
-        return taken;
-    return QStringLiteral(MERKWERK_DB_PASSWORD_DEFAULT);
-}
 
 void RemoveRekeyLeftovers(const QString& databasePath) {
     const QFileInfo database(databasePath);
@@ -52,9 +38,16 @@ void RemoveRekeyLeftovers(const QString& databasePath) {
     }
 }
 
-ProgramDatabase::ProgramDatabase(ErrorReporter& reporter, QString programFolder, QString password)
+ProgramDatabase::ProgramDatabase(ErrorReporter& reporter, QString programFolder, DatabaseKeys& keys,
+                                 DatabaseKeys::Ask ask)
     : reporter_(reporter), path_(ProgramFilePath(programFolder, QStringLiteral("Data.DB"))),
-      password_(std::move(password)) {}
+      keys_(&keys), ask_(std::move(ask)) {}
+
+ProgramDatabase::ProgramDatabase(ErrorReporter& reporter, QString programFolder, const QString& key)
+    : reporter_(reporter), path_(ProgramFilePath(programFolder, QStringLiteral("Data.DB"))),
+      ownKeyring_(std::make_unique<NoKeyring>()),
+      ownKeys_(std::make_unique<DatabaseKeys>(*ownKeyring_, programFolder, key, key)),
+      keys_(ownKeys_.get()) {}
 
 ProgramDatabase::~ProgramDatabase() {
     SaveDB();
@@ -102,7 +95,13 @@ void ProgramDatabase::CreateDB() {
 }
 
 void ProgramDatabase::openFile(bool isNew) {
-    switch (db_.open(path_, password_, isNew)) {
+    const DatabaseKeys::Outcome outcome =
+        keys_->open(db_, path_, isNew, DatabaseKeys::Mode::Write, ask_);
+    if (outcome.result == Connection::OpenResult::WrongPassword && outcome.cancelled) {
+        reporter_.terminator().endProgram(1); // the user's own choice: nothing to report
+        return;
+    }
+    switch (outcome.result) {
     case Connection::OpenResult::Ok:
         RemoveRekeyLeftovers(path_);
         return;
@@ -134,8 +133,9 @@ void ProgramDatabase::showLockedMessage(const QString& engineMessage) {
 }
 
 void ProgramDatabase::showWrongPasswordMessage() {
-    const QString message =
-        text(604) + kLineEnd + kLineEnd + text(605, QStringLiteral("Merkwerk ") + VersionText());
+    const QString message = text(604) + kLineEnd + kLineEnd +
+                            text(605, QStringLiteral("Merkwerk ") + VersionText()) + kLineEnd +
+                            kLineEnd + text(kTextWhereKeysComeFrom);
     reporter_.prompter().messageBox(message, text(60), MsgIcon::Critical, MsgButtons::OK);
 }
 
@@ -144,6 +144,22 @@ void ProgramDatabase::showUnusableFileMessage(int textId) {
     const QString message = text(textId, path_) + kLineEnd + kLineEnd +
                             text(605, QStringLiteral("Merkwerk ") + VersionText());
     reporter_.prompter().messageBox(message, text(60), MsgIcon::Critical, MsgButtons::OK);
+}
+
+RekeyResult ProgramDatabase::ChangeKey(const QString& newKey, KeySource source) {
+    requireOpen();
+    RekeyResult result = RekeyDatabase(db_, path_, newKey);
+    if (result.outcome != RekeyResult::Outcome::Done)
+        return result;
+    // The new file under the new key; the cursors find their rows by key as before.
+    const QString oldKey = keys_->key();
+    const KeySource oldSource = keys_->source();
+    keys_->adopt(newKey, source);
+    if (db_.open(path_, newKey, false) != Connection::OpenResult::Ok) {
+        keys_->adopt(oldKey, oldSource);
+        throw Error(db_.lastCode(), db_.lastError() + QStringLiteral(": ") + path_);
+    }
+    return result;
 }
 
 void ProgramDatabase::SaveDB() {

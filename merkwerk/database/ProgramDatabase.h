@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Connection.h"
+#include "DatabaseKeys.h"
+#include "DatabaseRekey.h"
 #include "Recordset.h"
 #include "TableDefinition.h"
 
@@ -11,11 +13,6 @@ namespace mw {
 
 class ErrorReporter;
 
-// The database password: $MERKWERK_DB_PASSWORD, else the build's default. The first
-// call takes the variable out of the environment (and wipes it), so programs started
-// later never see it; later calls give the value taken, or a value set anew.
-QString DatabasePassword();
-
 // Removes the copies a killed re-encryption (merkwerk-cli rekey) left beside the
 // database, with their journals. Called only while the database is held open: then no
 // re-encryption is under way.
@@ -25,14 +22,22 @@ void RemoveRekeyLeftovers(const QString& databasePath);
 // its tables, and the six shared cursors that stay open for the whole run.
 class ProgramDatabase {
 public:
-    ProgramDatabase(ErrorReporter& reporter, QString programFolder, QString password);
+    // The file opens with the first of keys' keys that fits; ask puts the question
+    // when none does.
+    ProgramDatabase(ErrorReporter& reporter, QString programFolder, DatabaseKeys& keys,
+                    DatabaseKeys::Ask ask);
+    // With one key and no keyring, nothing asked (tools and tests).
+    ProgramDatabase(ErrorReporter& reporter, QString programFolder, const QString& key);
     ~ProgramDatabase();
 
     // Opens the file, creating it when missing; checks or creates every table and
     // opens the shared cursors. Ends the program when the file is held by another
-    // program, the password does not fit, the file is damaged or no database of
-    // ours, or the user refuses a table repair.
+    // program, no key fits (or the user cancels the question), the file is damaged or
+    // no database of ours, or the user refuses a table repair.
     void CreateDB();
+    // Gives the open database newKey the crash-safe way and opens it again with it; the
+    // shared cursors stay valid. On failure the file keeps its key and stays open.
+    RekeyResult ChangeKey(const QString& newKey, KeySource source);
     void SaveDB();
 
     int FindTable(const QString& name);
@@ -45,7 +50,8 @@ public:
     bool isOpen() const { return db_.isOpen(); }
     const QString& path() const { return path_; }
     // The key of Data.DB; export files are encrypted with it too.
-    const QString& password() const { return password_; }
+    const QString& password() const { return keys_->key(); }
+    DatabaseKeys& keys() { return *keys_; }
     const Schema& schema() const { return schema_; }
     Connection& connection() { return db_; }
 
@@ -67,7 +73,10 @@ private:
 
     ErrorReporter& reporter_;
     QString path_;
-    QString password_;
+    std::unique_ptr<Keyring> ownKeyring_;
+    std::unique_ptr<DatabaseKeys> ownKeys_;
+    DatabaseKeys* keys_;
+    DatabaseKeys::Ask ask_;
     Connection db_;
     Schema schema_;
     std::array<std::unique_ptr<Recordset>, 7> cursors_;

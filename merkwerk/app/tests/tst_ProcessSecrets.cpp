@@ -1,5 +1,6 @@
 // What other processes can learn of the database key: the programs' own environment and
 // core files, and the environment of every program they start.
+#include "database/DatabaseKeys.h"
 #include "database/ProgramDatabase.h"
 #include "database/tests/TestDatabase.h"
 #include "platform/SystemServices.h"
@@ -145,8 +146,8 @@ private slots:
     // browser or mail program would be, inherits nothing of it.
     void startedProgramInheritsNoKey() {
         qputenv("MERKWERK_DB_PASSWORD", kSecret);
-        QCOMPARE(DatabasePassword().toUtf8(), kSecret);
-        QCOMPARE(DatabasePassword().toUtf8(), kSecret); // kept for later calls
+        QCOMPARE(EnvironmentKey().toUtf8(), kSecret);
+        QCOMPARE(EnvironmentKey().toUtf8(), kSecret); // kept for later calls
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("environ"));
         SystemDesktop desktop;

@@ -3,6 +3,7 @@
 #include "common/InstanceGuard.h"
 #include "common/tests/DiskFaults.h"
 #include "database/Connection.h"
+#include "database/DatabaseKeys.h"
 #include "database/ProgramDatabase.h"
 #include "dialogs/tests/ModalScript.h"
 #include "explorer/ItemList.h"
@@ -45,7 +46,9 @@ private slots:
     void secondStartOnSameFolderIsRefused();
     void splashIgnoresClosingGestures_data();
     void splashIgnoresClosingGestures();
-    void wrongPasswordEndsBeforeTheWindow();
+    void masterPasswordQuestion_data();
+    void masterPasswordQuestion();
+    void builtInKeyOpensUnaskedWithANotice();
     void languageSwitchRelabelsTheWindow();
     void birthdaysAtStart_data();
     void birthdaysAtStart();
@@ -184,15 +187,57 @@ void tst_Startup::splashIgnoresClosingGestures() {
     QVERIFY(info.isVisible());
 }
 
-void tst_Startup::wrongPasswordEndsBeforeTheWindow() {
+void tst_Startup::masterPasswordQuestion_data() {
+    QTest::addColumn<QList<std::optional<QString>>>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("reported");
+    using Typed = QList<std::optional<QString>>;
+    QTest::newRow("right on the second try") << Typed{"falsch", "one"} << true << false;
+    QTest::newRow("three wrong tries") << Typed{"a", "", "b"} << false << true;
+    QTest::newRow("cancelled") << Typed{std::nullopt} << false << false;
+    QTest::newRow("cancelled after a wrong try") << Typed{"a", std::nullopt} << false << false;
+}
+
+// A file with a key of its own that no source knows: the question comes, three times
+// at most; Cancel ends the start without a report.
+void tst_Startup::masterPasswordQuestion() {
+    QFETCH(QList<std::optional<QString>>, typed);
+    QFETCH(bool, opens);
+    QFETCH(bool, reported);
     Harness h;
     h.start("one").mainWindow()->close();
     h.app.reset();
-    h.prompter.answerMessage(MsgAnswer::OK);
-    QVERIFY_THROWS_EXCEPTION(ProgramExit, h.start("two"));
-    QVERIFY(h.prompter.last().text.startsWith("The database-password has been changed."));
-    QVERIFY(h.prompter.last().text.endsWith("Merkwerk 4.0 will not be executed!"));
-    QVERIFY(!h.app->mainWindow());
+    for (const std::optional<QString>& answer : typed)
+        h.prompter.answerInput(answer);
+    if (reported)
+        h.prompter.answerMessage(MsgAnswer::OK);
+    if (opens) {
+        QVERIFY(h.start(QString()).mainWindow());
+        QCOMPARE(h.app->database().keys().source(), KeySource::Typed);
+        QVERIFY(!h.app->mainWindow()->infoBar()->text().contains("built-in key"));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(ProgramExit, h.start(QString()));
+        QVERIFY(!h.app->mainWindow());
+    }
+    QCOMPARE(h.prompter.prompts().first().title, QStringLiteral("Master password"));
+    QVERIFY(h.prompter.prompts().first().text.contains("try 1 of 3"));
+    const QString last = h.prompter.last().text;
+    QCOMPARE(last.startsWith("The database-password has been changed."), reported);
+    if (reported) {
+        QVERIFY(last.contains("Merkwerk 4.0 will not be executed!"));
+        QVERIFY(last.endsWith("or is the master password you type."));
+    }
+}
+
+// Every file made so far has the built-in key: it opens unasked, and the window says
+// that the key is public.
+void tst_Startup::builtInKeyOpensUnaskedWithANotice() {
+    Harness h;
+    h.start(QString()).mainWindow()->close();
+    h.app.reset();
+    QVERIFY(h.start(QString()).mainWindow());
+    QCOMPARE(h.app->database().keys().source(), KeySource::BuiltIn);
+    QVERIFY(h.app->mainWindow()->infoBar()->text().contains("built-in key, which is public"));
 }
 
 void tst_Startup::languageSwitchRelabelsTheWindow() {

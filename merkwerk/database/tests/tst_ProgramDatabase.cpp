@@ -201,7 +201,7 @@ void tst_ProgramDatabase::unreadableFiles_data() {
     QTest::addColumn<QString>("make"); // how the file comes about; "write": content as given
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected"); // %1: the file's path
-    const QString wrongPassword = QStringLiteral("[604]\r\n\r\n[605 Merkwerk 4.0]");
+    const QString wrongPassword = QStringLiteral("[604]\r\n\r\n[605 Merkwerk 4.0]\r\n\r\n[2210]");
     const QString damaged = QStringLiteral("[2206 %1]\r\n\r\n[605 Merkwerk 4.0]");
     const QString unencrypted = QStringLiteral("[2207 %1]\r\n\r\n[605 Merkwerk 4.0]");
     QTest::newRow("password changed") << "other password" << QByteArray() << wrongPassword;

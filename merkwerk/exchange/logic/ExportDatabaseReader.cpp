@@ -5,6 +5,7 @@
 #include "SafeDir.h"
 #include "core/CoreDumps.h"
 #include "database/Connection.h"
+#include "database/DatabaseKeys.h"
 #include "database/Statement.h"
 #include "database/TableCatalog.h"
 #include "database/TableDefinition.h"
@@ -63,7 +64,11 @@ QByteArray rowsOf(const QString& path, int part, const QString& password, bool& 
     QDataStream out(&message, QIODevice::WriteOnly);
     out << kMagic;
     Connection file;
+    // The database's own key, then the built-in one (every export made under it, also
+    // before the database had a key of its own), then none.
     ok = (file.openForReading(path, password) == Connection::OpenResult::Ok ||
+          (password != BuiltInKey() &&
+           file.openForReading(path, BuiltInKey()) == Connection::OpenResult::Ok) ||
           file.openForReading(path, QString()) == Connection::OpenResult::Ok) &&
          Check_IDB(file, part);
     if (!ok)

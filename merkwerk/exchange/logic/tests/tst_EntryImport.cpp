@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 #include "core/Error.h"
+#include "database/DatabaseKeys.h"
 #include "database/TableCatalog.h"
 #include "exchange/logic/EntryImport.h"
 #include "exchange/logic/ExportDatabaseReader.h"
@@ -117,6 +118,7 @@ private slots:
     void damagedLinksEnd();
     void failureInTheMiddleLeavesNothing();
     void plainFileIsImported();
+    void builtInKeyExportImportsUnderAnOwnKey();
     void unusableFiles_data();
     void unusableFiles();
     void craftedFilesEndInTheChild_data();
@@ -363,6 +365,21 @@ void tst_EntryImport::plainFileIsImported() {
     QCOMPARE(Describe(f->db(), 1), twice);
     QCOMPARE(ReadAll(plain), before);
     QCOMPARE(Listing(f->out.path()), QStringList({"export.db", "plain.db"}));
+}
+
+// An export made under the built-in key (by an earlier build, or by a database without a
+// key of its own) still imports into a database that now has its own key.
+void tst_EntryImport::builtInKeyExportImportsUnderAnOwnKey() {
+    const qint64 folder = f->rows.folder(1, 0, QStringLiteral("Bücher"), QString());
+    f->site(folder, QStringLiteral("東京 € 😀"), QStringLiteral("https://drin.test/"));
+    const QString path = f->file(QStringLiteral("export.db"));
+    EntryExport(f->db(), 1, GrantAll()).writeDatabase({{}, {folder}}, path, BuiltInKey());
+    const QStringList tree = Describe(f->db(), 1);
+    QCOMPARE(import(path, 1, 0, QStringLiteral("eigenes Passwort")),
+             EntryImport::Outcome::Imported);
+    QStringList twice = tree + tree;
+    twice.sort();
+    QCOMPARE(Describe(f->db(), 1), twice);
 }
 
 void tst_EntryImport::unusableFiles_data() {

@@ -1,5 +1,6 @@
 #include "CliApp.h"
 
+#include "core/DataFolderAccess.h"
 #include "core/Error.h"
 #include "core/ErrorReporter.h"
 #include "core/ProgramPaths.h"
@@ -8,6 +9,7 @@
 #include "database/DatabaseCheck.h"
 #include "database/DatabaseKeys.h"
 #include "database/DatabaseRekey.h"
+#include "database/Keyring.h"
 #include "database/Part.h"
 #include "database/ProgramDatabase.h"
 #include "database/TableDefinition.h"
@@ -28,6 +30,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,12 +40,6 @@
 #include <array>
 
 namespace mw {
-
-// Until the key sources reach the command line: the environment's key, else the built-in one.
-static QString CurrentKeyPlaceholder() {
-    const QString key = EnvironmentKey();
-    return key.isEmpty() ? BuiltInKey() : key;
-}
 
 namespace {
 
@@ -105,9 +102,22 @@ Commands:
                                 export databases, .url shortcuts, bookmark files
                                 (.html) and vCards (.vcf)
   check                         database integrity, unreachable rows, counts
-  rekey                         changes the database password (asked twice)
+  init [--builtin-key] [--remember]
+                                makes a new database (as merkwerk does on its first start)
+  rekey [--builtin-key] [--remember]
+                                gives the database a new master password (asked twice)
+  remember-key                  the desktop keyring remembers the database's key
+  forget-key                    the desktop keyring forgets it
 
 Folders are written as paths from the top, e.g. "News/Weather".
+
+The database key comes, in this order, from MERKWERK_DB_PASSWORD, the desktop keyring
+(one item per data folder), the public built-in key, and at last the master password
+typed on the terminal (three tries). init and rekey take a master password typed twice
+(init takes MERKWERK_DB_PASSWORD instead when it is set), or with --builtin-key the
+built-in key; --remember puts the new key into the desktop keyring, and rekey without it
+removes the old one from there.
+
 Options:
   --data-dir DIR        the data folder (as merkwerk's)
   --part sites|mail     the part to work on (default: sites)
@@ -158,6 +168,8 @@ void Parse(const QStringList& arguments, Args& a) {
                   Opt("fax", "NUMBER"),
                   Opt("homepage", "URL"),
                   Opt("format", "FORMAT"),
+                  Opt("builtin-key"),
+                  Opt("remember"),
                   QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
                   QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")})});
     if (!p.parse(QStringList{QStringLiteral("merkwerk-cli")} + arguments))
@@ -189,8 +201,14 @@ class Session;
 enum class Access {
     Reads,   // opened only to read
     Changes, // all of the command in one transaction, or nothing
-    Rekeys   // replaces the file as a whole
+    Rekeys,  // replaces the file as a whole
+    Creates, // makes a file that is not there yet
+    None     // only the keyring, not the file
 };
+
+const QString kWhereKeysComeFrom = QStringLiteral(
+    "The key comes, in this order, from MERKWERK_DB_PASSWORD, the desktop keyring "
+    "(merkwerk-cli remember-key), the built-in key, or the master password typed on a terminal.");
 
 // One command: its name and the member that runs it. Only the names of this table are
 // run; any other is refused before the database is opened.
@@ -204,9 +222,11 @@ struct Command {
 class Session {
 public:
     Session(CliIo& io, Args& a, const Command& command)
-        : io_(io), a_(a), command_(command), t_(PartTables::of(partNumber(a.part))) {}
+        : io_(io), a_(a), command_(command), t_(PartTables::of(partNumber(a.part))),
+          keyring_(io.keyring ? *io.keyring : noKeyring_),
+          environmentKey_(io.environmentKey ? *io.environmentKey : EnvironmentKey()) {}
 
-    static const std::array<Command, 8>& commands();
+    static const std::array<Command, 11>& commands();
 
     void open();
     int run();
@@ -233,7 +253,20 @@ private:
     int exportFile();
     int importFiles();
     int check();
+    int init();
     int rekey();
+    int rememberKey();
+    int forgetKey();
+
+    void findFolder();
+    void lockFolder();
+    void openDatabase();
+    // The master password typed twice on the terminal, or the built-in key.
+    QString newKey(bool builtIn);
+    // --builtin-key and --remember, before anything changes.
+    void checkKeyOptions(bool builtIn, bool remember) const;
+    // After a new key: the keyring holds it (--remember) or nothing for this folder.
+    int settleKeyring(const QString& key, bool remember);
 
     std::vector<FoundRow> findWhere();
     std::vector<FoundRow> findWords();
@@ -255,24 +288,32 @@ private:
     Args& a_;
     const Command& command_;
     const PartTables& t_;
+    NoKeyring noKeyring_;
+    Keyring& keyring_;
+    QString environmentKey_;
     QString dataFolder_;
     QString databasePath_;
     std::unique_ptr<QLockFile> cliLock_;
+    std::unique_ptr<DatabaseKeys> keys_;
     Connection db_;
     std::optional<QString> password_;
     bool passwordTried_ = false;
     int hidden_ = 0;
 };
 
-const std::array<Command, 8>& Session::commands() {
-    static const std::array<Command, 8> table{{{"ls", &Session::ls, Access::Reads},
-                                               {"search", &Session::search, Access::Reads},
-                                               {"mkdir", &Session::mkdir, Access::Changes},
-                                               {"add", &Session::add, Access::Changes},
-                                               {"export", &Session::exportFile, Access::Reads},
-                                               {"import", &Session::importFiles, Access::Changes},
-                                               {"check", &Session::check, Access::Reads},
-                                               {"rekey", &Session::rekey, Access::Rekeys}}};
+const std::array<Command, 11>& Session::commands() {
+    static const std::array<Command, 11> table{
+        {{"ls", &Session::ls, Access::Reads},
+         {"search", &Session::search, Access::Reads},
+         {"mkdir", &Session::mkdir, Access::Changes},
+         {"add", &Session::add, Access::Changes},
+         {"export", &Session::exportFile, Access::Reads},
+         {"import", &Session::importFiles, Access::Changes},
+         {"check", &Session::check, Access::Reads},
+         {"init", &Session::init, Access::Creates},
+         {"rekey", &Session::rekey, Access::Rekeys},
+         {"remember-key", &Session::rememberKey, Access::Reads},
+         {"forget-key", &Session::forgetKey, Access::None}}};
     return table;
 }
 
@@ -284,6 +325,18 @@ const Command* FindCommand(const QString& name) {
 }
 
 void Session::open() {
+    findFolder();
+    if (command_.access == Access::None || command_.access == Access::Creates)
+        return; // the folder may not even be there yet
+    if (!QFileInfo(databasePath_).isFile())
+        Fail(QStringLiteral("no database in %1 (merkwerk-cli init or merkwerk's first start "
+                            "makes it)")
+                 .arg(dataFolder_));
+    lockFolder();
+    openDatabase();
+}
+
+void Session::findFolder() {
     QStringList forFolder{QStringLiteral("merkwerk-cli")};
     if (option("data-dir")) {
         if (value("data-dir").isEmpty())
@@ -294,9 +347,10 @@ void Session::open() {
     if (dataFolder_.isEmpty())
         Fail(QStringLiteral("no data folder: give one with --data-dir"), 2);
     databasePath_ = ProgramFilePath(dataFolder_, QStringLiteral("Data.DB"));
-    if (!QFileInfo(databasePath_).isFile())
-        Fail(QStringLiteral("no database in %1 (merkwerk makes it on its first start)")
-                 .arg(dataFolder_));
+    keys_ = std::make_unique<DatabaseKeys>(keyring_, dataFolder_, environmentKey_, BuiltInKey());
+}
+
+void Session::lockFolder() {
     // Two command lines at once take turns: the second waits a few seconds for the first.
     cliLock_ = std::make_unique<QLockFile>(dataFolder_ + QStringLiteral("/.merkwerk-cli.lock"));
     cliLock_->setStaleLockTime(0);
@@ -310,18 +364,33 @@ void Session::open() {
                      .arg(pid));
         cliLock_.reset(); // a folder we may not write: reading still works
     }
-    const Connection::OpenResult opened =
-        command_.access == Access::Reads ? db_.openReadOnly(databasePath_, CurrentKeyPlaceholder())
-                                         : db_.open(databasePath_, CurrentKeyPlaceholder(), false);
-    switch (opened) {
+}
+
+void Session::openDatabase() {
+    const DatabaseKeys::Mode mode =
+        command_.access == Access::Reads ? DatabaseKeys::Mode::ReadOnly : DatabaseKeys::Mode::Write;
+    const DatabaseKeys::Outcome outcome =
+        keys_->open(db_, databasePath_, false, mode, [this](int attempt) {
+            return io_.askSecret(QStringLiteral("Master password (try %1 of %2): ")
+                                     .arg(attempt)
+                                     .arg(DatabaseKeys::kTries));
+        });
+    switch (outcome.result) {
     case Connection::OpenResult::Ok:
         break;
     case Connection::OpenResult::Locked:
         Fail(QStringLiteral("the database is in use (%1 has it open); close it and try again")
                  .arg(holder()));
     case Connection::OpenResult::WrongPassword:
-        Fail(QStringLiteral("the database password does not open %1 (MERKWERK_DB_PASSWORD)")
-                 .arg(databasePath_));
+        if (outcome.cancelled)
+            Fail(QStringLiteral("no key opens %1, and no master password was typed (no terminal "
+                                "to ask on, or the question was ended)\n")
+                     .arg(databasePath_) +
+                 kWhereKeysComeFrom);
+        Fail(QStringLiteral("the master password was wrong %1 times; %2 stays closed\n")
+                 .arg(DatabaseKeys::kTries)
+                 .arg(databasePath_) +
+             kWhereKeysComeFrom);
     default:
         Fail(QStringLiteral("%1 cannot be opened: %2").arg(databasePath_, db_.lastError()));
     }
@@ -637,7 +706,7 @@ int Session::exportFile() {
 
     EntryExport writer(db_, number(), gate());
     if (format == QLatin1String("db")) {
-        writer.writeDatabase(selection, out, CurrentKeyPlaceholder());
+        writer.writeDatabase(selection, out, keys_->key());
     } else if (format == QLatin1String("text")) {
         writer.writeText(selection, out, words);
     } else if (format == QLatin1String("html")) {
@@ -690,8 +759,7 @@ int Session::importFiles() {
             need(Part::Mails, "vCards hold contacts");
             outcome = reader.importVCards(file, target, result, skipped);
         } else {
-            outcome = reader.importDatabase(file, number(), target, CurrentKeyPlaceholder(), result,
-                                            skipped);
+            outcome = reader.importDatabase(file, number(), target, keys_->key(), result, skipped);
         }
         if (outcome != EntryImport::Outcome::Imported) {
             const char* why = "is no export database of this part (or has another password)";
@@ -751,16 +819,106 @@ int Session::check() {
     return problems == 0 ? 0 : 1;
 }
 
-int Session::rekey() {
-    const std::optional<QString> first = io_.askSecret(QStringLiteral("New database password: "));
+void Session::checkKeyOptions(bool builtIn, bool remember) const {
+    if (builtIn && remember)
+        Fail(QStringLiteral("--remember keeps a master password; the built-in key is public"), 2);
+    if (remember && !keyring_.available())
+        Fail(QStringLiteral("--remember needs the desktop keyring, and there is none here (no "
+                            "desktop session); nothing changed"));
+}
+
+QString Session::newKey(bool builtIn) {
+    if (builtIn)
+        return BuiltInKey();
+    const std::optional<QString> first = io_.askSecret(QStringLiteral("New master password: "));
     if (!first)
-        Fail(QStringLiteral("rekey asks for the new password on a terminal"));
+        Fail(QStringLiteral("the new master password is asked on a terminal, and there is none "
+                            "(--builtin-key needs no question); nothing changed"));
     const std::optional<QString> second = io_.askSecret(QStringLiteral("Once more: "));
     if (!second || *first != *second)
         Fail(QStringLiteral("the two passwords differ; nothing changed"));
     if (first->isEmpty())
         Fail(QStringLiteral("the password must not be empty; nothing changed"));
-    const RekeyResult result = RekeyDatabase(db_, databasePath_, *first);
+    return *first;
+}
+
+int Session::settleKeyring(const QString& key, bool remember) {
+    if (remember) {
+        const QString why = keyring_.remember(keys_->folder(), key);
+        if (!why.isEmpty()) {
+            io_.err << "merkwerk-cli: the key was not remembered in the desktop keyring: " << why
+                    << Qt::endl;
+            return 1;
+        }
+        io_.out << "The desktop keyring remembers it for " << keys_->folder() << '.' << Qt::endl;
+        return 0;
+    }
+    // A key remembered before would no longer open the file, or open an older copy of it.
+    const QString why = keyring_.forget(keys_->folder());
+    if (!why.isEmpty()) {
+        io_.err << "merkwerk-cli: the desktop keyring still holds the old key of this folder ("
+                << why << "); remove it with merkwerk-cli forget-key" << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+int Session::init() {
+    if (!a_.rest.isEmpty())
+        Fail(QStringLiteral("init takes no arguments"), 2);
+    const bool builtIn = option("builtin-key");
+    const bool remember = option("remember");
+    checkKeyOptions(builtIn, remember);
+    // The folder as merkwerk makes it, and the lock before the look: two inits make one file.
+    if (const int error = CreateDataFolder(dataFolder_))
+        Fail(QStringLiteral("the data folder %1 cannot be made: %2")
+                 .arg(dataFolder_, qt_error_string(error)));
+    RestrictDataFolder(dataFolder_);
+    lockFolder();
+    const QFileInfo existing(databasePath_);
+    if (existing.exists() || existing.isSymLink())
+        Fail(QStringLiteral("%1 exists already; nothing changed (rekey gives it a new key)")
+                 .arg(databasePath_));
+    const bool fromEnvironment = !builtIn && !environmentKey_.isEmpty();
+    const QString key = fromEnvironment ? environmentKey_ : newKey(builtIn);
+    keys_ = std::make_unique<DatabaseKeys>(keyring_, dataFolder_, environmentKey_, BuiltInKey());
+
+    // The tables exactly as the window makes them on its first start.
+    Texts texts;
+    CliPrompter prompter(io_.err);
+    CliTerminator terminator;
+    ErrorReporter reporter(prompter, terminator, [&texts](int id) { return texts.lookup(id); });
+    texts.attach(reporter);
+    bool made = false;
+    try {
+        ProgramDatabase database(reporter, dataFolder_, key);
+        database.CreateDB();
+        made = database.isOpen() && HoldsProgramTables(database.connection());
+    } catch (...) {
+        QFile::remove(databasePath_);
+        throw;
+    }
+    if (!made) {
+        // Half a database is none: the next init or start makes it whole.
+        QFile::remove(databasePath_);
+        Fail(QStringLiteral("%1 could not be made; nothing is left of it").arg(databasePath_));
+    }
+    keys_->adopt(key, builtIn           ? KeySource::BuiltIn
+                      : fromEnvironment ? KeySource::Environment
+                                        : KeySource::Typed);
+    io_.out << "Made " << databasePath_
+            << (builtIn ? ", locked with the public built-in key."
+                        : ", locked with its master password.")
+            << Qt::endl;
+    return remember ? settleKeyring(key, true) : 0;
+}
+
+int Session::rekey() {
+    const bool builtIn = option("builtin-key");
+    const bool remember = option("remember");
+    checkKeyOptions(builtIn, remember);
+    const QString key = newKey(builtIn);
+    const RekeyResult result = RekeyDatabase(db_, databasePath_, key);
     switch (result.outcome) {
     case RekeyResult::Outcome::Done:
         break;
@@ -776,9 +934,37 @@ int Session::rekey() {
         Fail(QStringLiteral("the re-encrypted copy could not replace %1; nothing changed")
                  .arg(databasePath_));
     }
-    io_.out << "The database has a new password. From now on give it to merkwerk and "
-               "merkwerk-cli in MERKWERK_DB_PASSWORD."
-            << Qt::endl;
+    keys_->adopt(key, builtIn ? KeySource::BuiltIn : KeySource::Typed);
+    if (builtIn)
+        io_.out << "The database is locked with the public built-in key again." << Qt::endl;
+    else
+        io_.out << "The database has a new master password. merkwerk and merkwerk-cli ask for it, "
+                   "or take it from MERKWERK_DB_PASSWORD or the desktop keyring."
+                << Qt::endl;
+    return settleKeyring(key, remember);
+}
+
+int Session::rememberKey() {
+    if (!a_.rest.isEmpty())
+        Fail(QStringLiteral("remember-key takes no arguments"), 2);
+    if (keys_->usesBuiltInKey())
+        Fail(QStringLiteral("the database is locked with the public built-in key, which needs no "
+                            "remembering (merkwerk-cli rekey gives it a master password)"));
+    if (!keyring_.available())
+        Fail(QStringLiteral("there is no desktop keyring here (no desktop session)"));
+    db_.close(); // the keyring may take its time; the file is free meanwhile
+    return settleKeyring(keys_->key(), true);
+}
+
+int Session::forgetKey() {
+    if (!a_.rest.isEmpty())
+        Fail(QStringLiteral("forget-key takes no arguments"), 2);
+    if (!keyring_.available())
+        Fail(QStringLiteral("there is no desktop keyring here (no desktop session)"));
+    const QString why = keyring_.forget(keys_->folder());
+    if (!why.isEmpty())
+        Fail(QStringLiteral("the desktop keyring did not forget the key: %1").arg(why));
+    io_.out << "The desktop keyring holds no key for " << keys_->folder() << '.' << Qt::endl;
     return 0;
 }
 

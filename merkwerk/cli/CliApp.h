@@ -9,8 +9,10 @@ class QTextStream;
 
 namespace mw {
 
-// What the command line needs of its surroundings: the two output streams, and the
-// terminal for passwords (nullopt: no terminal, or the user gave up).
+class Keyring;
+
+// What the command line needs of its surroundings: the two output streams, the
+// terminal for passwords (nullopt: no terminal, or the user gave up), and the keyring.
 struct CliIo {
     QTextStream& out;
     QTextStream& err;
@@ -18,6 +20,10 @@ struct CliIo {
     std::function<std::optional<QString>()> readLine;
     // Asks on the terminal without echo; nullopt when there is no terminal.
     std::function<std::optional<QString>(const QString& prompt)> askSecret;
+    // Where the database key of a data folder may be remembered; none: nowhere.
+    Keyring* keyring = nullptr;
+    // The environment's database key; nullopt: the one EnvironmentKey() took.
+    std::optional<QString> environmentKey;
 };
 
 // The commands, in the order the usage lists them; each runs its own handler.

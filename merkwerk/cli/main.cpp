@@ -1,6 +1,7 @@
 #include "CliApp.h"
 #include "core/CoreDumps.h"
 #include "database/DatabaseKeys.h"
+#include "platform/DesktopKeyring.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -61,7 +62,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("merkwerk-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    mw::CliIo io{out, err, ReadLine, AskSecret};
+    mw::DesktopKeyring keyring;
+    mw::CliIo io{out, err, ReadLine, AskSecret, &keyring, std::nullopt};
     const int status = mw::RunCli(QCoreApplication::arguments().mid(1), io);
     out.flush();
     err.flush();

@@ -1,9 +1,14 @@
 #include "cli/CliApp.h"
 #include "database/Connection.h"
+#include "database/DatabaseKeys.h"
+#include "database/Keyring.h"
+#include "database/Statement.h"
 #include "database/tests/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +16,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <deque>
+#include <sys/stat.h>
 
 using namespace mw;
 using namespace mw::test;
@@ -18,6 +24,35 @@ using namespace mw::test;
 namespace {
 
 const QString kKey = QStringLiteral("pw-123");
+// A master password as users choose them.
+const QString kOwn = QStringLiteral("Übergrößenträger € 東京 🔑");
+
+// The desktop keyring as the command line sees it; a reason in refusal makes it refuse
+// to remember.
+class MemoryKeyring : public Keyring {
+public:
+    bool present = true;
+    QString refusal;
+    QHash<QString, QString> items;
+    int reads = 0;
+    bool available() const override { return present; }
+    std::optional<QString> read(const QString& folder) override {
+        ++reads;
+        if (!present || !items.contains(folder))
+            return std::nullopt;
+        return items.value(folder);
+    }
+    QString remember(const QString& folder, const QString& key) override {
+        if (!refusal.isEmpty())
+            return refusal;
+        items.insert(folder, key);
+        return {};
+    }
+    QString forget(const QString& folder) override {
+        items.remove(folder);
+        return {};
+    }
+};
 
 // A data folder with a small tree, closed again so that the command line can have it:
 // News/Weather/Wetter; Private (protected "geheim") holding Bank; Top (protected
@@ -57,12 +92,15 @@ struct Cli {
     std::deque<QString> stdinLines;
     std::deque<QString> terminal; // empty: no terminal
     QStringList prompts;
+    Keyring* keyring = nullptr;
+    std::optional<QString> environmentKey; // nullopt: MERKWERK_DB_PASSWORD
 
     Run operator()(QStringList arguments) {
         Run run;
         QTextStream out(&run.out);
         QTextStream err(&run.err);
-        CliIo io{out, err,
+        CliIo io{out,
+                 err,
                  [this]() -> std::optional<QString> {
                      if (stdinLines.empty())
                          return std::nullopt;
@@ -77,7 +115,9 @@ struct Cli {
                      QString answer = terminal.front();
                      terminal.pop_front();
                      return answer;
-                 }};
+                 },
+                 keyring,
+                 environmentKey};
         arguments.prepend(dir);
         arguments.prepend(QStringLiteral("--data-dir"));
         run.status = RunCli(arguments, io);
@@ -90,6 +130,31 @@ struct Cli {
 QStringList Lines(const QString& text) {
     return text.split(u'\n', Qt::SkipEmptyParts);
 }
+
+Connection::OpenResult Opens(const QString& path, const QString& key) {
+    Connection c;
+    return c.open(path, key, false);
+}
+
+// The tables as the database file declares them.
+QStringList Declared(const QString& path, const QString& key) {
+    Connection c;
+    if (c.open(path, key, false) != Connection::OpenResult::Ok)
+        return {};
+    QStringList rows;
+    Statement query(c.handle(),
+                    QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    while (query.step())
+        rows << query.text(0) + ' ' + query.text(1) + ' ' + query.text(2);
+    return rows;
+}
+
+int Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+const QString kWhere = QStringLiteral("MERKWERK_DB_PASSWORD, the desktop keyring");
 
 } // namespace
 
@@ -114,6 +179,14 @@ private slots:
     void everyCommandRunsItsOwnHandler();
     void addTakesWhatTheColumnHolds_data();
     void addTakesWhatTheColumnHolds();
+    void keySourcesInTheirOrder_data();
+    void keySourcesInTheirOrder();
+    void initMakesTheWindowsDatabase_data();
+    void initMakesTheWindowsDatabase();
+    void initLeavesAnExistingFileAlone();
+    void rekeySettlesTheKeyring_data();
+    void rekeySettlesTheKeyring();
+    void rememberAndForgetTheKey();
 };
 
 void tst_Cli::listsAndSearches() {
@@ -500,7 +573,8 @@ void tst_Cli::refusesWhatItCannotOpen() {
     qputenv("MERKWERK_DB_PASSWORD", "wrong");
     Run wrong = cli({"ls"});
     QCOMPARE(wrong.status, 1);
-    QVERIFY(wrong.err.contains("password does not open"));
+    QVERIFY2(wrong.err.contains("no key opens") && wrong.err.contains(kWhere),
+             qPrintable(wrong.err));
     qputenv("MERKWERK_DB_PASSWORD", kKey.toUtf8());
 
     QTemporaryDir empty;
@@ -514,8 +588,8 @@ void tst_Cli::refusesWhatItCannotOpen() {
 // its own handler and leaves the key as it was.
 void tst_Cli::everyCommandRunsItsOwnHandler() {
     const QStringList commands = CliCommands();
-    QCOMPARE(commands,
-             (QStringList{"ls", "search", "mkdir", "add", "export", "import", "check", "rekey"}));
+    QCOMPARE(commands, (QStringList{"ls", "search", "mkdir", "add", "export", "import", "check",
+                                    "init", "rekey", "remember-key", "forget-key"}));
     Folder f;
     const QString usage = Cli{f.path()}({"--help"}).out;
     for (const QString& name : commands)
@@ -526,7 +600,7 @@ void tst_Cli::everyCommandRunsItsOwnHandler() {
         Cli cli(fresh.path(), {}, {"neu", "neu"});
         const Run run = cli({name});
         const bool rekeys = name == "rekey";
-        QVERIFY2(cli.prompts.contains("New database password: ") == rekeys, qPrintable(name));
+        QVERIFY2(cli.prompts.contains("New master password: ") == rekeys, qPrintable(name));
         if (!commands.contains(name)) {
             QCOMPARE(run.status, 2);
             QCOMPARE(run.err, "merkwerk-cli: unknown command '" + name +
@@ -612,6 +686,260 @@ void tst_Cli::addTakesWhatTheColumnHolds() {
                  .toString(),
              text(size));
     QCOMPARE(c.scalar("SELECT count(*) FROM \"" + table + '"').toInt(), site ? 4 : 2);
+}
+
+// The key that opens the file comes from the environment, the keyring, the built-in key
+// and the terminal, in that order; the key that opened it also locks the export.
+void tst_Cli::keySourcesInTheirOrder_data() {
+    QTest::addColumn<QString>("fileKey");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("remembered"); // empty: nothing in the keyring
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("keyringReads");
+    QTest::addColumn<QString>("failure"); // empty: it opens
+    const QString b = BuiltInKey();
+    QTest::newRow("environment first") << kOwn << kOwn << "alt" << QStringList{} << 0 << 0 << "";
+    QTest::newRow("keyring after a wrong environment")
+        << kOwn << "falsch" << kOwn << QStringList{} << 0 << 1 << "";
+    QTest::newRow("keyring") << kOwn << "" << kOwn << QStringList{} << 0 << 1 << "";
+    QTest::newRow("built-in key") << b << ""
+                                  << "alt" << QStringList{} << 0 << 1 << "";
+    QTest::newRow("typed on the second try")
+        << kOwn << "falsch"
+        << "alt" << QStringList{"falsch", kOwn} << 2 << 1 << "";
+    QTest::newRow("an empty answer is a try") << kOwn << ""
+                                              << "" << QStringList{"", kOwn} << 2 << 1 << "";
+    QTest::newRow("three wrong tries") << kOwn << ""
+                                       << "" << QStringList{"a", "b", "c", kOwn} << 3 << 1
+                                       << "the master password was wrong 3 times";
+    QTest::newRow("no terminal") << kOwn << ""
+                                 << "" << QStringList{} << 1 << 1
+                                 << "no master password was typed (no terminal";
+}
+
+void tst_Cli::keySourcesInTheirOrder() {
+    QFETCH(QString, fileKey);
+    QFETCH(QString, environment);
+    QFETCH(QString, remembered);
+    QFETCH(QStringList, typed);
+    QFETCH(int, asked);
+    QFETCH(int, keyringReads);
+    QFETCH(QString, failure);
+    DatabaseFixture fixture;
+    {
+        auto db = fixture.open(fileKey);
+        db->connection().execute(
+            QStringLiteral("INSERT INTO Sites (Folder, Name, URL) VALUES (0, 'Wetter ☀', 'w')"));
+    }
+    MemoryKeyring keyring;
+    if (!remembered.isEmpty())
+        keyring.items.insert(QFileInfo(fixture.folder()).canonicalFilePath(), remembered);
+    Cli cli(fixture.folder(), {}, std::deque<QString>(typed.begin(), typed.end()));
+    cli.keyring = &keyring;
+    cli.environmentKey = environment;
+    QTemporaryDir out;
+    const QString exported = out.filePath("export.mwd");
+    const Run run = cli({"export", "--format", "db", exported});
+    QCOMPARE(cli.prompts.size(), asked);
+    for (int i = 0; i < asked; ++i)
+        QCOMPARE(cli.prompts[i], QStringLiteral("Master password (try %1 of 3): ").arg(i + 1));
+    QCOMPARE(keyring.reads, keyringReads);
+    QVERIFY(!run.out.contains(kOwn) && !run.err.contains(kOwn));
+    if (!failure.isEmpty()) {
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(failure) && run.err.contains(kWhere), qPrintable(run.err));
+        QVERIFY(!QFile::exists(exported));
+        return;
+    }
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(Opens(exported, fileKey), Connection::OpenResult::Ok);
+}
+
+// init makes what merkwerk makes on its first start, under the key it is given, or
+// nothing at all.
+void tst_Cli::initMakesTheWindowsDatabase_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("keyringThere");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("key");        // empty: no file is made
+    QTest::addColumn<QString>("remembered"); // what the keyring holds afterwards
+    const QString b = BuiltInKey();
+    QTest::newRow("master password typed twice")
+        << QStringList{} << "" << QStringList{kOwn, kOwn} << true << 0 << kOwn << "";
+    QTest::newRow("typed twice, differently")
+        << QStringList{} << "" << QStringList{kOwn, "anders"} << true << 1 << ""
+        << "";
+    QTest::newRow("typed empty") << QStringList{} << "" << QStringList{"", ""} << true << 1 << ""
+                                 << "";
+    QTest::newRow("no terminal") << QStringList{} << "" << QStringList{} << true << 1 << ""
+                                 << "";
+    QTest::newRow("from the environment")
+        << QStringList{} << kOwn << QStringList{} << true << 0 << kOwn << "";
+    QTest::newRow("built-in key") << QStringList{"--builtin-key"} << kOwn << QStringList{} << true
+                                  << 0 << b << "";
+    QTest::newRow("remembered") << QStringList{"--remember"} << "" << QStringList{kOwn, kOwn}
+                                << true << 0 << kOwn << kOwn;
+    QTest::newRow("remembered from the environment")
+        << QStringList{"--remember"} << kOwn << QStringList{} << true << 0 << kOwn << kOwn;
+    QTest::newRow("built-in key is not remembered")
+        << QStringList{"--builtin-key", "--remember"} << "" << QStringList{} << true << 2 << ""
+        << "";
+    QTest::newRow("remembered without a keyring")
+        << QStringList{"--remember"} << kOwn << QStringList{} << false << 1 << ""
+        << "";
+}
+
+void tst_Cli::initMakesTheWindowsDatabase() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, environment);
+    QFETCH(QStringList, typed);
+    QFETCH(bool, keyringThere);
+    QFETCH(int, status);
+    QFETCH(QString, key);
+    QFETCH(QString, remembered);
+    // The data folder does not exist yet, and is reached through a link.
+    QTemporaryDir base;
+    QVERIFY(QDir(base.path()).mkdir("real"));
+    QVERIFY(QFile::link(base.filePath("real"), base.filePath("link")));
+    const QString folder = base.filePath("link/Daten ö/merkwerk");
+    const QString canonical = base.filePath("real/Daten ö/merkwerk");
+    const QString database = canonical + "/Data.DB";
+    MemoryKeyring keyring;
+    keyring.present = keyringThere;
+    Cli cli(folder, {}, std::deque<QString>(typed.begin(), typed.end()));
+    cli.keyring = &keyring;
+    cli.environmentKey = environment;
+    const Run run = cli(QStringList{"init"} + options);
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QVERIFY(!run.out.contains(kOwn) && !run.err.contains(kOwn));
+    QCOMPARE(keyring.items.value(QFileInfo(canonical).canonicalFilePath()), remembered);
+    QCOMPARE(keyring.items.size(), remembered.isEmpty() ? 0 : 1);
+    if (key.isEmpty()) {
+        QVERIFY(!QFile::exists(database));
+        return;
+    }
+    QCOMPARE(Mode(database), 0600);
+    QCOMPARE(Mode(canonical), 0700);
+    QCOMPARE(Mode(base.filePath("real/Daten ö")), 0700);
+    DatabaseFixture window;
+    window.open(BuiltInKey());
+    QCOMPARE(Declared(database, key), Declared(window.dbPath(), BuiltInKey()));
+    QVERIFY(!Declared(database, key).isEmpty());
+    // The new database works at once, here with the key the keyring or the terminal gives.
+    Cli again(folder, {}, {key});
+    again.keyring = &keyring;
+    again.environmentKey = QString();
+    QVERIFY(again({"mkdir", "Neu"}).status == 0);
+}
+
+// An existing file, or a link where the file would be, stays as it is.
+void tst_Cli::initLeavesAnExistingFileAlone() {
+    Folder f;
+    QFile file(f.fixture.dbPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    Cli cli(f.path(), {}, {kOwn, kOwn});
+    const Run run = cli({"init"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("exists already; nothing changed"), qPrintable(run.err));
+    QVERIFY(cli.prompts.isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+
+    QTemporaryDir other;
+    const QString target = other.filePath("elsewhere.db");
+    QVERIFY(QFile::link(target, other.filePath("Data.DB")));
+    const Run dangling = Cli(other.path())({"init", "--builtin-key"});
+    QCOMPARE(dangling.status, 1);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(QFileInfo(other.filePath("Data.DB")).isSymLink());
+}
+
+// After a new key the keyring holds it (--remember) or nothing for the folder: an old
+// item would give the old password away.
+void tst_Cli::rekeySettlesTheKeyring_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("key");        // what opens the file afterwards
+    QTest::addColumn<QString>("remembered"); // what the keyring holds afterwards
+    QTest::addColumn<QString>("message");
+    const QString fresh = QStringLiteral("neu-€-😀");
+    QTest::newRow("new password forgets the old one") << QStringList{} << "" << 0 << fresh << ""
+                                                      << "has a new master password";
+    QTest::newRow("new password remembered")
+        << QStringList{"--remember"} << "" << 0 << fresh << fresh << "keyring remembers it";
+    QTest::newRow("built-in key") << QStringList{"--builtin-key"} << "" << 0 << BuiltInKey() << ""
+                                  << "public built-in key again";
+    QTest::newRow("built-in key is not remembered")
+        << QStringList{"--builtin-key", "--remember"} << "" << 2 << kKey << kKey
+        << "the built-in key is public";
+    QTest::newRow("keyring refuses")
+        << QStringList{"--remember"} << "the collection is locked" << 1 << fresh << kKey
+        << "not remembered in the desktop keyring: the collection is locked";
+}
+
+void tst_Cli::rekeySettlesTheKeyring() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, refusal);
+    QFETCH(int, status);
+    QFETCH(QString, key);
+    QFETCH(QString, remembered);
+    QFETCH(QString, message);
+    Folder f;
+    MemoryKeyring keyring;
+    const QString folder = QFileInfo(f.path()).canonicalFilePath();
+    keyring.items.insert(folder, kKey);
+    keyring.refusal = refusal;
+    const QString fresh = QStringLiteral("neu-€-😀");
+    Cli cli(f.path(), {}, {fresh, fresh});
+    cli.keyring = &keyring;
+    cli.environmentKey = QString(); // opened with the key the keyring remembers
+    const Run run = cli(QStringList{"rekey"} + options);
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QVERIFY2((run.out + run.err).contains(message), qPrintable(run.out + run.err));
+    QCOMPARE(cli.prompts.size(), options.contains("--builtin-key") ? 0 : status == 2 ? 0 : 2);
+    QCOMPARE(Opens(f.fixture.dbPath(), key), Connection::OpenResult::Ok);
+    QCOMPARE(keyring.items.value(folder), remembered);
+    QVERIFY(!(run.out + run.err).contains(fresh) && !(run.out + run.err).contains(kKey));
+}
+
+void tst_Cli::rememberAndForgetTheKey() {
+    Folder f;
+    MemoryKeyring keyring;
+    const QString folder = QFileInfo(f.path()).canonicalFilePath();
+    Cli cli{f.path()};
+    cli.keyring = &keyring;
+    cli.environmentKey = kKey;
+    QCOMPARE(cli({"remember-key"}).status, 0);
+    QCOMPARE(keyring.items, (QHash<QString, QString>{{folder, kKey}}));
+    // From now on the keyring alone opens it: no environment, no terminal.
+    cli.environmentKey = QString();
+    QVERIFY(cli({"ls", "News/Weather"}).out.contains("https://wetter.test/"));
+    QCOMPARE(cli({"forget-key"}).status, 0);
+    QVERIFY(keyring.items.isEmpty());
+    QCOMPARE(cli({"forget-key"}).status, 0); // nothing left to forget is fine
+    QVERIFY(cli({"ls"}).err.contains("no key opens"));
+
+    keyring.present = false;
+    cli.environmentKey = kKey;
+    QCOMPARE(cli({"remember-key"}).status, 1);
+    QCOMPARE(cli({"forget-key"}).status, 1);
+
+    DatabaseFixture builtIn;
+    builtIn.open(BuiltInKey());
+    keyring.present = true;
+    Cli plain{builtIn.folder()};
+    plain.keyring = &keyring;
+    plain.environmentKey = QString();
+    const Run refused = plain({"remember-key"});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains("public built-in key"), qPrintable(refused.err));
+    QVERIFY(keyring.items.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -1,5 +1,6 @@
 // merkwerk-cli as real processes: two at once, a failure half-way, a read-only medium,
-// and what killed or failed runs leave behind.
+// what killed or failed runs leave behind, and the master password on a real terminal.
+#include "PtyProcess.h"
 #include "cli/CliApp.h"
 #include "database/Connection.h"
 #include "database/Statement.h"
@@ -54,6 +55,16 @@ struct Data {
 QProcessEnvironment Environment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MERKWERK_DB_PASSWORD"), kKey);
+    return environment;
+}
+
+// No key in the environment and no desktop session: only the built-in key and the
+// terminal are left.
+QProcessEnvironment WithoutKey(const QString& runtimeFolder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("MERKWERK_DB_PASSWORD"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
     return environment;
 }
 
@@ -330,6 +341,84 @@ private slots:
 
     // A re-encryption that runs out of room leaves the database as it was and nothing
     // beside it.
+    // The master password is asked on the terminal, three times at most, and what is
+    // typed is not shown.
+    void masterPasswordIsAskedOnTheTerminal() {
+        Data data;
+        QTemporaryDir runtime;
+        PtyProcess cli(QStringLiteral(MERKWERK_CLI_PROGRAM),
+                       {"--data-dir", data.folder(), "ls", "News"}, WithoutKey(runtime.path()));
+        QVERIFY(cli.started());
+        QVERIFY2(cli.waitFor("Master password (try 1 of 3): "), cli.shown().constData());
+        cli.type("falsch-Wort");
+        QVERIFY2(cli.waitFor("Master password (try 2 of 3): "), cli.shown().constData());
+        cli.type(kKey.toUtf8());
+        QCOMPARE(cli.finish(), 0);
+        QVERIFY2(cli.shown().contains("Wetter ☀"), cli.shown().constData());
+        QVERIFY(!cli.shown().contains("falsch-Wort"));
+        QVERIFY(!cli.shown().contains(kKey.toUtf8()));
+    }
+
+    // init asks twice for the new master password on the terminal, without showing it.
+    void initAsksTwiceOnTheTerminal() {
+        QTemporaryDir base;
+        QTemporaryDir runtime;
+        const QString folder = base.filePath(QStringLiteral("neu"));
+        {
+            PtyProcess init(QStringLiteral(MERKWERK_CLI_PROGRAM), {"--data-dir", folder, "init"},
+                            WithoutKey(runtime.path()));
+            QVERIFY(init.waitFor("New master password: "));
+            init.type(kKey.toUtf8());
+            QVERIFY(init.waitFor("Once more: "));
+            init.type(kKey.toUtf8());
+            QCOMPARE(init.finish(), 0);
+            QVERIFY(!init.shown().contains(kKey.toUtf8()));
+        }
+        Connection c;
+        QCOMPARE(c.open(folder + QStringLiteral("/Data.DB"), kKey, false),
+                 Connection::OpenResult::Ok);
+    }
+
+    // With no terminal to ask on, the message says where a key can come from.
+    void withoutATerminalTheMessageNamesTheKeySources() {
+        Data data;
+        QTemporaryDir runtime;
+        QProcess process;
+        process.setProcessEnvironment(WithoutKey(runtime.path()));
+        process.setChildProcessModifier([] { ::setsid(); }); // no controlling terminal
+        process.start(QStringLiteral(MERKWERK_CLI_PROGRAM), {"--data-dir", data.folder(), "ls"});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(err,
+                 QStringLiteral("merkwerk-cli: no key opens %1/Data.DB, and no master password "
+                                "was typed (no terminal to ask on, or the question was "
+                                "ended)\nThe key comes, in this order, from "
+                                "MERKWERK_DB_PASSWORD, the desktop keyring (merkwerk-cli "
+                                "remember-key), the built-in key, or the master password "
+                                "typed on a terminal.\n")
+                     .arg(data.folder()));
+    }
+
+    // A database that does not fit is not left half made.
+    void initOnAFullDiskLeavesNothing() {
+        SmallDisk disk("12k");
+        if (!disk.mounted)
+            QSKIP("mounting a file system needs root");
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        CliIo io{outStream,
+                 errStream,
+                 [] { return std::optional<QString>(); },
+                 [](const QString&) { return std::optional<QString>(); },
+                 nullptr,
+                 kKey};
+        QCOMPARE(RunCli({"--data-dir", disk.path(), "init"}, io), 1);
+        errStream.flush();
+        QVERIFY2(!err.isEmpty(), qPrintable(out));
+        QCOMPARE(Listing(disk.path()), QStringList());
+    }
+
     void rekeyOnAFullDiskLeavesNothing() {
         Data data;
         const qint64 size = QFileInfo(data.database()).size();
@@ -342,11 +431,15 @@ private slots:
         QTextStream outStream(&out), errStream(&err);
         const QString fresh = QStringLiteral("neu-€-🔑");
         int asked = 0;
-        CliIo io{outStream, errStream, [] { return std::optional<QString>(); },
+        CliIo io{outStream,
+                 errStream,
+                 [] { return std::optional<QString>(); },
                  [&](const QString&) {
                      ++asked;
                      return std::optional<QString>(fresh);
-                 }};
+                 },
+                 nullptr,
+                 kKey};
         QCOMPARE(RunCli({"--data-dir", disk.path(), "rekey"}, io), 1);
         errStream.flush();
         QVERIFY2(err.contains(QLatin1String("nothing changed")), qPrintable(err));

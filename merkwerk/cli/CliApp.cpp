@@ -854,6 +854,12 @@ int Session::settleKeyring(const QString& key, bool remember) {
         return 0;
     }
     // A key remembered before would no longer open the file, or open an older copy of it.
+    if (!keyring_.available()) {
+        io_.err << "merkwerk-cli: there is no desktop keyring here; if it remembers the old key, "
+                   "run merkwerk-cli forget-key in the desktop session"
+                << Qt::endl;
+        return 0;
+    }
     const QString why = keyring_.forget(keys_->folder());
     if (!why.isEmpty()) {
         io_.err << "merkwerk-cli: the desktop keyring still holds the old key of this folder ("

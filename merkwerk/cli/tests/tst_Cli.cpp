@@ -544,6 +544,8 @@ void tst_Cli::rekeyChangesThePasswordOrNothing() {
     Run done = cli({"rekey"});
     QCOMPARE(done.status, 0);
     QVERIFY(!done.out.contains("neu"));
+    // No keyring to clear here: said so, since one elsewhere may still hold the old key.
+    QVERIFY2(done.err.contains("forget-key in the desktop session"), qPrintable(done.err));
     Connection fresh;
     QCOMPARE(fresh.open(f.fixture.dbPath(), QStringLiteral("neu"), false),
              Connection::OpenResult::Ok);

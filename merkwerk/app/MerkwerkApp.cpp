@@ -10,6 +10,8 @@
 #include "database/ProgramDatabase.h"
 #include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
+#include "key/KeyNotice.h"
+#include "key/frmDatabasePassword.h"
 #include "launch/Launcher.h"
 #include "options/frmOptions.h"
 #include "password/PasswordPrompt.h"
@@ -25,7 +27,9 @@
 #include "texts/Texts.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace mw {
@@ -99,10 +103,7 @@ void MerkwerkApp::Main() {
         if (folderRestricted_ && main_)
             main_->infoBar()->addNotice(texts_->ResString(kTextFolderRestricted));
     });
-    r.guard(name, [&] {
-        if (main_ && db_->isOpen() && db_->keys().usesBuiltInKey())
-            main_->infoBar()->addNotice(texts_->ResString(kTextBuiltInKeyNotice));
-    });
+    r.guard(name, [&] { updateKeyNotice(); });
     // The report waits for the program's own loop, so the explorer is whole and
     // reachable (a second start, the end from outside) while it shows.
     if (main_ && ini_->ReportBirthdays())
@@ -137,6 +138,64 @@ void MerkwerkApp::showBirthDays() {
         report.exec();
     });
     AlwaysOnTop(main_.get(), true, ini_->AlwaysOnTop());
+}
+
+// Opened from Extras or from the notice; never while another window works on the
+// database, which the new key reopens.
+void MerkwerkApp::showDatabasePassword() {
+    if (!main_ || shutDown_ || databaseBusy())
+        return;
+    AlwaysOnTop(main_.get(), false, ini_->AlwaysOnTop());
+    reporter_->guard(QStringLiteral("frmMain.mnuDatabasePassword_Click"), [&] {
+        frmDatabasePassword dialog(*services_, main_.get());
+        dialog.exec();
+    });
+    reporter_->guard(QStringLiteral("frmMain.mnuDatabasePassword_Click"), [&] {
+        updateKeyNotice();
+        main_->Control_Tower();
+    });
+    AlwaysOnTop(main_.get(), true, ini_->AlwaysOnTop());
+}
+
+KeyNotice* MerkwerkApp::keyNotice() const {
+    return keyNotice_;
+}
+
+bool MerkwerkApp::databaseBusy() const {
+    if (QApplication::activeModalWidget())
+        return true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != main_.get() && window->isVisible() &&
+            (qobject_cast<QDialog*>(window) || qobject_cast<QMainWindow*>(window)))
+            return true;
+    return false;
+}
+
+// The notice stands while the built-in key does, unless the user closed it in this run.
+void MerkwerkApp::updateKeyNotice() {
+    const bool wanted =
+        main_ && db_->isOpen() && db_->keys().usesBuiltInKey() && !keyNoticeDismissed_;
+    if (!wanted) {
+        if (keyNotice_) {
+            main_->statusBar()->removeWidget(keyNotice_);
+            keyNotice_->deleteLater(); // it may be in its own click
+            keyNotice_ = nullptr;
+        }
+        return;
+    }
+    if (keyNotice_)
+        return;
+    keyNotice_ = new KeyNotice(*texts_, main_->statusBar());
+    main_->statusBar()->addPermanentWidget(keyNotice_);
+    keyNotice_->show();
+    connect(keyNotice_, &KeyNotice::setPasswordRequested, this, &MerkwerkApp::showDatabasePassword);
+    connect(keyNotice_, &KeyNotice::helpRequested, this,
+            [this] { help_->ShowHelp(HelpRequest::Topic, frmDatabasePassword::kHelpTopic); });
+    connect(keyNotice_, &KeyNotice::dismissed, this, [this] {
+        keyNoticeDismissed_ = true;
+        updateKeyNotice();
+    });
+    connect(ini_.get(), &CIni::languageChanged, keyNotice_, &KeyNotice::retranslate);
 }
 
 void MerkwerkApp::showOptions() {
@@ -178,6 +237,8 @@ void MerkwerkApp::Init() {
     connectLauncher(services);
     connect(main_.get(), &frmMain::birthDaysRequested, this, &MerkwerkApp::showBirthDays);
     connect(main_.get(), &frmMain::optionsRequested, this, &MerkwerkApp::showOptions);
+    connect(main_.get(), &frmMain::databasePasswordRequested, this,
+            &MerkwerkApp::showDatabasePassword);
     connect(ini_.get(), &CIni::languageChanged, this, &MerkwerkApp::relabelOpenWindows);
     captions_->setMainHooks(main_.get());
     connect(main_.get(), &frmMain::closing, this, &MerkwerkApp::ShutDown);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
 #include <memory>
@@ -26,6 +27,7 @@ class Terminator;
 class Texts;
 class Keyring;
 class DatabaseKeys;
+class KeyNotice;
 
 // The program's start sequence and its end. Everything that reaches outside the
 // process comes in through the constructor, so the whole start can run in a test.
@@ -65,6 +67,10 @@ public:
     // The birthday report and the options, modal over the explorer.
     void showBirthDays();
     void showOptions();
+    // Extras → Database password, modal over the explorer.
+    void showDatabasePassword();
+    // The status bar's notice about the built-in key; null when there is none.
+    KeyNotice* keyNotice() const;
 
 signals:
     void finished();
@@ -76,6 +82,8 @@ private:
     void birthdaysAtStart();
     std::optional<QString> askMasterPassword(int attempt);
     void relabelOpenWindows();
+    bool databaseBusy() const;
+    void updateKeyNotice();
 
     Platform p_;
     QString dataFolder_;
@@ -96,7 +104,9 @@ private:
     Launcher* launcher_ = nullptr; // owned by the explorer window
     bool shutDown_ = false;
     bool folderRestricted_ = false; // said on the information line once the window shows
-    QTranslator qtTexts_;           // the toolkit's own texts in German
+    QPointer<KeyNotice> keyNotice_;
+    bool keyNoticeDismissed_ = false; // for this run
+    QTranslator qtTexts_;             // the toolkit's own texts in German
 };
 
 } // namespace mw

@@ -168,6 +168,7 @@ signals:
     void sendMailRequested();
     void birthDaysRequested();
     void optionsRequested();
+    void databasePasswordRequested();
     // Control_Tower has set the command state anew.
     void commandStateChanged();
 

@@ -112,6 +112,7 @@ void frmMain::bindCommands() {
     bindRequest(c.action(cmd::mnuSendMail), &frmMain::sendMailRequested);
     bindRequest(c.action(cmd::mnuBirthDays), &frmMain::birthDaysRequested);
     bindRequest(c.action(cmd::mnuOptions), &frmMain::optionsRequested);
+    bindRequest(c.action(cmd::mnuDatabasePassword), &frmMain::databasePasswordRequested);
 
     // New and Properties: the part's own kinds.
     for (const CommandName& name : {cmd::mnuFILENEW_Folder, cmd::mnuNEW_Folder})
@@ -272,6 +273,10 @@ void frmMain::Control_Tower() {
             surface_->action(cmd::tbButton_11)->setEnabled(false);
         if (!launcherConnected(Part::Mails))
             surface_->action(cmd::tbButton_12)->setEnabled(false);
+        // The new key reopens the database under every window: not while another one
+        // works on it.
+        if (QApplication::activeModalWidget())
+            surface_->action(cmd::mnuDatabasePassword)->setEnabled(false);
     });
     emit commandStateChanged();
 }

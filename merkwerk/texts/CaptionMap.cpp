@@ -75,6 +75,18 @@ QList<CaptionEntry> editTopics() {
             text("cmAddNext", 1009)};
 }
 
+QList<CaptionEntry> databasePassword() {
+    return {caption(2212),
+            text("optOwnPassword", 2218),
+            text("optBuiltIn", 2219),
+            text("lblCurrent", 2220),
+            text("lblNew", 2221),
+            text("lblRepeat", 2222),
+            text("chkRemember", 2223),
+            text("cmCancel", 1008),
+            text("cmHelp", 1004)};
+}
+
 QList<CaptionEntry> editWebBrowser() {
     return {caption(1029), text("lblCommand", 1011), text("cmCancel", 1008), text("cmHelp", 1004)};
 }
@@ -214,13 +226,13 @@ QList<CaptionEntry> mainWindow() {
           info("mnuArrangeSitesAuto", 420)};
     for (int i = 0; i <= 5; ++i)
         e += info(qPrintable(QStringLiteral("mnuSortKey_Mails_%1").arg(i)), 421 + i);
-    e += {info("mnuArrangeMailsAuto", 427), info("mnuRefresh", 428),
-          info("mnuOptions", 429),          info("mnuBirthDays", 430),
-          info("mnuSendMail", 431),         info("mnuGotoURL", 432),
-          info("mnuHelp_Contents", 433),    info("mnuHelp_Search", 434),
-          info("mnuHelp_Help", 435),        info("mnuHelp_HowToUse", 436),
-          info("mnuHELP_Homepage", 438),    info("mnuHELP_MailAuthor", 467),
-          info("mnuHelp_Info", 441)};
+    e += {info("mnuArrangeMailsAuto", 427),  info("mnuRefresh", 428),
+          info("mnuOptions", 429),           info("mnuBirthDays", 430),
+          info("mnuSendMail", 431),          info("mnuGotoURL", 432),
+          info("mnuDatabasePassword", 2214), info("mnuHelp_Contents", 433),
+          info("mnuHelp_Search", 434),       info("mnuHelp_Help", 435),
+          info("mnuHelp_HowToUse", 436),     info("mnuHELP_Homepage", 438),
+          info("mnuHELP_MailAuthor", 467),   info("mnuHelp_Info", 441)};
 
     e += {text("mnuTRAY_Show", 153),     text("mnuTRAY_Quit", 104), text("hmnuFile", 101),
           text("mnuEmailPrograms", 151), text("mnuImport", 102),    text("mnuExport", 103),
@@ -245,12 +257,13 @@ QList<CaptionEntry> mainWindow() {
         e += text(qPrintable(QStringLiteral("mnuSortKey_Mails_%1").arg(i)), 123 + i);
         e += text(qPrintable(QStringLiteral("mnuLAYOUT_SortKey_Mails_%1").arg(i)), 123 + i);
     }
-    e += {text("mnuRefresh", 129),       text("mnuOptions", 130),
-          text("hmnuExtras", 131),       text("mnuBirthDays", 132),
-          text("mnuSendMail", 133),      text("mnuGotoURL", 134),
-          text("mnuHelp_Contents", 135), text("mnuHelp_Search", 136),
-          text("mnuHelp_Help", 137),     text("mnuHelp_HowToUse", 138),
-          text("mnuHELP_Homepage", 140), text("mnuHELP_MailAuthor", 141)};
+    e += {text("mnuRefresh", 129),           text("mnuOptions", 130),
+          text("hmnuExtras", 131),           text("mnuBirthDays", 132),
+          text("mnuSendMail", 133),          text("mnuGotoURL", 134),
+          text("mnuDatabasePassword", 2213), text("mnuHelp_Contents", 135),
+          text("mnuHelp_Search", 136),       text("mnuHelp_Help", 137),
+          text("mnuHelp_HowToUse", 138),     text("mnuHELP_Homepage", 140),
+          text("mnuHELP_MailAuthor", 141)};
 
     // Popup menus repeat the texts of the menu bar.
     e += {text("mnuLAYOUT_Paste", 107),      text("mnuLAYOUT_Import", 102),
@@ -281,6 +294,7 @@ QList<CaptionEntry> mainWindow() {
 const QHash<QString, QList<CaptionEntry>>& allWindows() {
     static const QHash<QString, QList<CaptionEntry>> map = {
         {QStringLiteral("frmBirthDays"), birthDays()},
+        {QStringLiteral("frmDatabasePassword"), databasePassword()},
         {QStringLiteral("frmEDIT_Groups"), editGroups()},
         {QStringLiteral("frmEDIT_Mails"), editMails()},
         {QStringLiteral("frmEDIT_EmailPrograms"), editEmailPrograms()},

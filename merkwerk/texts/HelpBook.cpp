@@ -10,7 +10,7 @@ QString HelpBook::bookName(int language) {
 }
 
 QList<int> HelpBook::topics() {
-    return {101, 201, 202, 203, 204, 205};
+    return {101, 201, 202, 203, 204, 205, 206};
 }
 
 QString HelpBook::pageUrl(int language, HelpRequest request, int contextId) {

@@ -9,7 +9,8 @@ namespace mw {
 enum class HelpRequest { Contents, Index, HelpOnHelp, Topic };
 
 // The help pages shipped with the program, one book per language, found by the
-// same context numbers the help buttons use (101 the explorer, 201 to 205 the dialogs).
+// same context numbers the help buttons use (101 the explorer, 201 to 205 the dialogs, 206 the
+// database key).
 class HelpBook {
 public:
     // "Merkwerk-English" for 1, "Merkwerk-Deutsch" for 2.

@@ -9,7 +9,10 @@
 #include "explorer/ItemList.h"
 #include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
+#include "key/KeyNotice.h"
+#include "key/tests/RealTyping.h"
 #include "options/frmOptions.h"
+#include "platform/QtPrompter.h"
 #include "settings/CIni.h"
 #include "shell/captions/ListViewStyles.h"
 #include "shell/window/frmInfo.h"
@@ -20,12 +23,16 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +55,9 @@ private slots:
     void splashIgnoresClosingGestures();
     void masterPasswordQuestion_data();
     void masterPasswordQuestion();
+    void masterPasswordTypedIntoTheRealQuestion_data();
+    void masterPasswordTypedIntoTheRealQuestion();
+    void builtInKeyOpensUnaskedWithANotice_data();
     void builtInKeyOpensUnaskedWithANotice();
     void languageSwitchRelabelsTheWindow();
     void birthdaysAtStart_data();
@@ -64,13 +74,21 @@ struct Harness {
     FakeDesktop desktop;
     FakeClock clock;
     std::unique_ptr<MerkwerkApp> app;
+    Prompter* realPrompter = nullptr; // instead of the fake, when set
 
     MerkwerkApp& start(const QString& password = QStringLiteral("pw")) {
         app = std::make_unique<MerkwerkApp>(
-            MerkwerkApp::Platform{prompter, system, terminator, desktop, clock}, dir.path(),
-            password);
+            MerkwerkApp::Platform{realPrompter ? *realPrompter : prompter, system, terminator,
+                                  desktop, clock},
+            dir.path(), password);
         app->Main();
         return *app;
+    }
+    // The language of the next start (1 English, 2 German).
+    void language(int language) {
+        QFile ini(dir.filePath("Merkwerk.Ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[Options]\r\nLanguage=%1\r\n").arg(language).toLatin1());
     }
 };
 
@@ -229,15 +247,116 @@ void tst_Startup::masterPasswordQuestion() {
     }
 }
 
-// Every file made so far has the built-in key: it opens unasked, and the window says
-// that the key is public.
-void tst_Startup::builtInKeyOpensUnaskedWithANotice() {
+// The real question, answered with real keys: masked, in the program's language, and
+// the characters typed are the key (umlauts, €, 東京, an emoji). Escape ends the start
+// without a report; three wrong tries end it with the report in a real message box.
+void tst_Startup::masterPasswordTypedIntoTheRealQuestion_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("typed"); // "" stands for Escape
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("reported");
+    const QString right = QStringLiteral("Grüße € 東京 😀");
+    QTest::newRow("English, right at once") << 1 << QStringList{right} << true << false;
+    QTest::newRow("German, right on the third try")
+        << 2 << QStringList{"falsch", "Grüße € 東京", right} << true << false;
+    QTest::newRow("English, Escape after a wrong try")
+        << 1 << QStringList{"falsch", ""} << false << false;
+    QTest::newRow("German, three wrong tries") << 2 << QStringList{"a", "ä", "€"} << false << true;
+}
+
+void tst_Startup::masterPasswordTypedIntoTheRealQuestion() {
+    QFETCH(int, language);
+    QFETCH(QStringList, typed);
+    QFETCH(bool, opens);
+    QFETCH(bool, reported);
+    const QString right = QStringLiteral("Grüße € 東京 😀");
     Harness h;
-    h.start(QString()).mainWindow()->close();
+    h.start(right).mainWindow()->close();
     h.app.reset();
-    QVERIFY(h.start(QString()).mainWindow());
-    QCOMPARE(h.app->database().keys().source(), KeySource::BuiltIn);
-    QVERIFY(h.app->mainWindow()->infoBar()->text().contains("built-in key, which is public"));
+    h.language(language);
+    QtPrompter real;
+    h.realPrompter = &real;
+
+    const bool german = language == 2;
+    ModalScript script;
+    for (int i = 0; i < typed.size(); ++i) {
+        const QString answer = typed.at(i);
+        script.then<QInputDialog>([=](QInputDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            QCOMPARE(d->focusWidget(), edit);
+            QCOMPARE(edit->echoMode(), QLineEdit::Password);
+            QCOMPARE(d->windowTitle(), german ? QStringLiteral("Master-Passwort")
+                                              : QStringLiteral("Master password"));
+            const QString attempt =
+                german ? QStringLiteral("(Versuch %1 von 3)") : QStringLiteral("(try %1 of 3)");
+            QVERIFY2(d->labelText().contains(attempt.arg(i + 1)), qPrintable(d->labelText()));
+            QStringList buttons;
+            for (const QPushButton* b : d->findChildren<QPushButton*>())
+                buttons << b->text();
+            QVERIFY2(buttons.join(' ').contains(german ? "Abbrechen" : "Cancel"),
+                     qPrintable(buttons.join(' ')));
+            if (answer.isEmpty()) {
+                QTest::keyClick(edit, Qt::Key_Escape);
+                return;
+            }
+            typeText(edit, answer);
+            QCOMPARE(edit->text(), answer);
+            QVERIFY(edit->displayText() != answer);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
+    if (reported)
+        script.then<QMessageBox>([=](QMessageBox* box) {
+            QVERIFY(box->text().contains(german ? "MERKWERK_DB_PASSWORD, aus dem Schlüsselbund"
+                                                : "MERKWERK_DB_PASSWORD, from the desktop"));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    else
+        script.never<QMessageBox>();
+    script.start();
+    if (opens) {
+        QVERIFY(h.start(QString()).mainWindow());
+        QCOMPARE(h.app->database().keys().source(), KeySource::Typed);
+        QCOMPARE(h.app->database().keys().key(), right);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(ProgramExit, h.start(QString()));
+        QVERIFY(!h.app->mainWindow());
+    }
+    QCOMPARE(script.ran(), typed.size() + (reported ? 1 : 0));
+}
+
+void tst_Startup::builtInKeyOpensUnaskedWithANotice_data() {
+    QTest::addColumn<QString>("environmentKey");
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("built-in key") << QString() << true;
+    QTest::newRow("own key from the environment") << QStringLiteral("Schlüssel € 東京") << false;
+}
+
+// Every file made so far has the built-in key: it opens unasked, and the status bar says
+// that the key is public until the user acts on it; pointing at the controls, which
+// rewrites the information line, leaves it, and it takes no focus.
+void tst_Startup::builtInKeyOpensUnaskedWithANotice() {
+    QFETCH(QString, environmentKey);
+    QFETCH(bool, notice);
+    Harness h;
+    h.start(environmentKey).mainWindow()->close();
+    h.app.reset();
+    frmMain* w = h.start(environmentKey).mainWindow();
+    QVERIFY(w);
+    QCOMPARE(h.app->database().keys().usesBuiltInKey(), notice);
+    QCOMPARE(bool(h.app->keyNotice()), notice);
+    QVERIFY(h.prompter.prompts().isEmpty());
+    if (!notice)
+        return;
+    KeyNotice* said = h.app->keyNotice();
+    QVERIFY(w->statusBar()->isAncestorOf(said));
+    QVERIFY(said->text().contains("built-in key, which is public"));
+    QVERIFY(!said->isAncestorOf(QApplication::focusWidget()));
+    auto* tvTopics = w->findChild<QTreeWidget*>("tvTopics");
+    QTest::mouseMove(tvTopics->viewport(), QPoint(20, 20));
+    QVERIFY(said->isVisible());
+    QVERIFY(said->text().contains("built-in key, which is public"));
 }
 
 void tst_Startup::languageSwitchRelabelsTheWindow() {

@@ -41,6 +41,7 @@ inline constexpr CommandName mnuOptions{"mnuOptions"};
 inline constexpr CommandName mnuBirthDays{"mnuBirthDays"};
 inline constexpr CommandName mnuSendMail{"mnuSendMail"};
 inline constexpr CommandName mnuGotoURL{"mnuGotoURL"};
+inline constexpr CommandName mnuDatabasePassword{"mnuDatabasePassword"};
 inline constexpr CommandName mnuHelp_Contents{"mnuHelp_Contents"};
 inline constexpr CommandName mnuHelp_Search{"mnuHelp_Search"};
 inline constexpr CommandName mnuHelp_Help{"mnuHelp_Help"};

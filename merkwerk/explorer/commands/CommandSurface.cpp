@@ -242,6 +242,8 @@ void CommandSurface::buildExtrasAndHelp() {
     extras->addSeparator();
     add(extras, cmd::mnuSendMail, 133, 431);
     add(extras, cmd::mnuGotoURL, 134, 432);
+    extras->addSeparator();
+    add(extras, cmd::mnuDatabasePassword, kTextDatabasePasswordMenu, kTextInfoDatabasePassword);
     setKey(cmd::mnuBirthDays, QStringLiteral("Ctrl+B"));
     setKey(cmd::mnuSendMail, QStringLiteral("Ctrl+S"));
     setKey(cmd::mnuGotoURL, QStringLiteral("Ctrl+U"));

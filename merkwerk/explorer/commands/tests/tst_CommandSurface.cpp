@@ -94,6 +94,7 @@ void CommandSurfaceTest::everyCommandExistsOnce() {
                        "mnuBirthDays",
                        "mnuSendMail",
                        "mnuGotoURL",
+                       "mnuDatabasePassword",
                        "mnuHelp_Contents",
                        "mnuHelp_Search",
                        "mnuHelp_Help",

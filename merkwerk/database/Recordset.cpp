@@ -4,6 +4,7 @@
 #include "Statement.h"
 #include "TableCatalog.h"
 #include "core/Error.h"
+#include "core/PlainText.h"
 
 #include <QRegularExpression>
 
@@ -299,7 +300,7 @@ void Recordset::checkField(int index, const QVariant& value) const {
                                    "field is set to True.")
                         .arg(table_, fields_.at(index)));
     const int size = textSizes_.at(index);
-    if (size > 0 && !value.isNull() && value.toString().size() > size)
+    if (size > 0 && !value.isNull() && CharacterCount(value.toString()) > size)
         throw Error(kErrFieldTooSmall, QStringLiteral("The field is too small to accept the amount "
                                                       "of data you attempted to add."));
 }

@@ -8,6 +8,7 @@
 #include "database/ProgramDatabase.h"
 #include "database/Recordset.h"
 #include "database/TableDefinition.h"
+#include "shell/window/LineLimit.h"
 #include "shell/window/WindowHelpers.h"
 
 #include <QComboBox>
@@ -93,7 +94,7 @@ QLabel* EntryDialog::label(const char* objectName, const QString& text, QWidget*
 QLineEdit* EntryDialog::lineEdit(const char* objectName, int maxLength) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QLatin1String(objectName));
-    edit->setMaxLength(maxLength);
+    LineLimit::attach(edit, maxLength);
     return edit;
 }
 

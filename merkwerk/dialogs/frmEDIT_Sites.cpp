@@ -3,10 +3,12 @@
 #include "MultiLineEdit.h"
 #include "UrlPrefix.h"
 #include "core/ErrorReporter.h"
+#include "core/PlainText.h"
 #include "database/EntryQueries.h"
 #include "database/FieldAccess.h"
 #include "database/ProgramDatabase.h"
 #include "database/TableDefinition.h"
+#include "shell/window/LineLimit.h"
 #include "texts/Texts.h"
 
 #include <QComboBox>
@@ -138,7 +140,7 @@ bool frmEDIT_Sites::previewKey(QObject* control, QKeyEvent* key) {
                               [&] {
                                   const PrefixedUrl url = SwitchUrlPrefix(tbURL->text(), ftp, bare);
                                   // Too long for the field: the address stays whole.
-                                  if (url.text.size() > tbURL->maxLength())
+                                  if (CharacterCount(url.text) > LineLimit::of(tbURL))
                                       return;
                                   tbURL->setText(url.text);
                                   tbURL->setCursorPosition(url.caret);

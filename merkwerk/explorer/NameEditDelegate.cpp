@@ -1,5 +1,7 @@
 #include "NameEditDelegate.h"
 
+#include "shell/window/LineLimit.h"
+
 #include <QLineEdit>
 #include <algorithm>
 
@@ -12,7 +14,7 @@ QWidget* NameEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->setMaxLength(kMaximumLength);
+        LineLimit::attach(line, kMaximumLength);
     return editor;
 }
 

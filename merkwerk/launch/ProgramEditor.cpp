@@ -1,12 +1,14 @@
 #include "ProgramEditor.h"
 
 #include "core/ErrorReporter.h"
+#include "core/PlainText.h"
 #include "core/TextIds.h"
 #include "database/FieldAccess.h"
 #include "launch/logic/CommandLine.h"
 #include "launch/logic/DesktopTarget.h"
 #include "platform/Prompter.h"
 #include "settings/CIni.h"
+#include "shell/window/LineLimit.h"
 #include "shell/window/WindowHelpers.h"
 #include "texts/HelpBook.h"
 #include "texts/Texts.h"
@@ -57,7 +59,7 @@ void ProgramEditor::buildWindow() {
     lblName->setObjectName(QStringLiteral("lblName"));
     tbName = new QLineEdit(fraEdit);
     tbName->setObjectName(QStringLiteral("tbName"));
-    tbName->setMaxLength(kProgramNameField);
+    LineLimit::attach(tbName, kProgramNameField);
     lblName->setBuddy(tbName);
 
     lblCommand = new QLabel(QStringLiteral("&Befehlszeile:"), fraEdit);
@@ -65,7 +67,7 @@ void ProgramEditor::buildWindow() {
     tbCommand = new QLineEdit(fraEdit);
     tbCommand->setObjectName(QStringLiteral("tbCommand"));
     // The column takes no more; a longer text would be lost on saving.
-    tbCommand->setMaxLength(kCommandColumn);
+    LineLimit::attach(tbCommand, kCommandColumn);
     lblCommand->setBuddy(tbCommand);
     cmBrowse = button(fraEdit, "cmBrowse", QStringLiteral(".."));
     cmBrowse->setFixedWidth(cmBrowse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
@@ -132,8 +134,8 @@ bool ProgramEditor::load() {
     if (!row)
         return false;
     // Texts longer than the fields (from elsewhere) are shown whole, never cut.
-    LimitText(tbName, qMax(kProgramNameField, int(row->name.size())), s_.prompter);
-    LimitText(tbCommand, qMax(kCommandColumn, int(row->command.size())), s_.prompter);
+    LimitText(tbName, qMax(kProgramNameField, int(CharacterCount(row->name))), s_.prompter);
+    LimitText(tbCommand, qMax(kCommandColumn, int(CharacterCount(row->command))), s_.prompter);
     tbName->setText(row->name);
     tbCommand->setText(row->command);
     programFile_ = row->filename;
@@ -183,7 +185,7 @@ void ProgramEditor::cmBrowse_Click() {
             return;
         }
         const QString commandTemplate = TemplateFor(chosen);
-        if (commandTemplate.size() > tbCommand->maxLength()) {
+        if (CharacterCount(commandTemplate) > LineLimit::of(tbCommand)) {
             s_.prompter.messageBox(s_.texts.ResString(kTextPathTooLong),
                                    s_.texts.ResString(kTextError), MsgIcon::Critical,
                                    MsgButtons::OK);

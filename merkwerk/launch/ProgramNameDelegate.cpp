@@ -1,5 +1,8 @@
 #include "ProgramNameDelegate.h"
 
+#include "core/PlainText.h"
+#include "shell/window/LineLimit.h"
+
 #include <QLineEdit>
 
 namespace mw {
@@ -21,7 +24,7 @@ void ProgramNameDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
     auto* edit = static_cast<QLineEdit*>(editor);
     const QString name = index.data(Qt::EditRole).toString();
     // A longer name from elsewhere must not be cut just by opening the editor.
-    edit->setMaxLength(qMax(maxLength_, int(name.size())));
+    LineLimit::attach(edit, qMax(maxLength_, int(CharacterCount(name))));
     edit->setText(name);
     edit->selectAll();
 }

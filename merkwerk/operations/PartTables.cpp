@@ -1,5 +1,6 @@
 #include "PartTables.h"
 
+#include "core/PlainText.h"
 #include "database/Connection.h"
 #include "database/NameOrder.h"
 #include "database/Statement.h"
@@ -102,12 +103,7 @@ void SortByName(std::vector<NodeRow>& rows) {
 }
 
 QString FitName(const QString& name, int size) {
-    if (name.size() <= size)
-        return name;
-    qsizetype cut = size;
-    if (cut > 0 && name.at(cut - 1).isHighSurrogate())
-        --cut;
-    return name.left(cut);
+    return CutToCharacters(name, size);
 }
 
 std::vector<NodeRow> ReadFolders(Connection& db, const PartTables& t,

@@ -45,7 +45,7 @@ QList<qint64> SortedUnique(QList<qint64> numbers);
 // Equal names keep the order the rows are in.
 void SortByName(std::vector<NodeRow>& rows);
 
-// Cuts a name to size without leaving half a surrogate pair at its end.
+// Cuts a name to size characters, never inside a surrogate pair or a combining sequence.
 QString FitName(const QString& name, int size);
 
 // The rows among the numbers, by name (equal names by number); numbers without a

@@ -3,6 +3,7 @@
 #include "core/DataFolderAccess.h"
 #include "core/ErrorReporter.h"
 #include "core/FileWriter.h"
+#include "core/PlainText.h"
 #include "core/ProgramPaths.h"
 #include "core/StartupChecks.h"
 #include "tests/support/FakePrompter.h"
@@ -42,6 +43,10 @@ private slots:
     void uncreatableDataFolder();
     void looseDataFolderIsRestricted_data();
     void looseDataFolderIsRestricted();
+    void cutByCharacters_data();
+    void cutByCharacters();
+    void controlCharacters_data();
+    void controlCharacters();
 };
 
 namespace {
@@ -450,6 +455,60 @@ void tst_ShellCore::looseDataFolderIsRestricted() {
     QCOMPARE(ModeOf(dir.path()), 0700);
     QCOMPARE(ModeOf(target), fileModeAfter);
     QVERIFY(!RestrictDataFolder(dir.path())); // said once
+}
+
+// A limit counts what the user sees as one character and never leaves half of one.
+void tst_ShellCore::cutByCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<int>("count");
+    const QString emoji = QStringLiteral("😀");
+    QTest::newRow("ascii") << "abcdef" << 3 << "abc" << 6;
+    QTest::newRow("umlauts and euro") << "Größe €" << 5 << "Größe" << 7;
+    QTest::newRow("emoji counts once") << "ab" + emoji + emoji << 3 << "ab" + emoji << 4;
+    QTest::newRow("emoji not halved")
+        << QString(254, u'a') + emoji + "b" << 255 << QString(254, u'a') + emoji << 256;
+    QTest::newRow("combining mark stays with its letter")
+        << QStringLiteral("Mu\u0308ller") << 2 << "M" << 7;
+    QTest::newRow("fits") << "東京" << 2 << "東京" << 2;
+    QTest::newRow("empty") << "" << 0 << "" << 0;
+}
+
+void tst_ShellCore::cutByCharacters() {
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(QString, cut);
+    QFETCH(int, count);
+    QCOMPARE(CharacterCount(text), qsizetype(count));
+    QCOMPARE(CutToCharacters(text, limit), cut);
+    QVERIFY(CharacterCount(CutToCharacters(text, limit)) <= limit);
+}
+
+void tst_ShellCore::controlCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("line break in a URL") << "https://a.test/\r\nIconFile=x"
+                                         << "https://a.test/ IconFile=x"
+                                         << "https://a.test/\nIconFile=x";
+    QTest::newRow("tab and bell in a name") << "Ordner\tA\aB"
+                                            << "Ordner AB"
+                                            << "Ordner\tAB";
+    QTest::newRow("unicode separators and C1") << "a\u2028b\u0085c\u009bd"
+                                               << "a b cd"
+                                               << "a\u2028bcd";
+    QTest::newRow("real text stays") << "Köln € 東京 😀"
+                                     << "Köln € 東京 😀"
+                                     << "Köln € 東京 😀";
+}
+
+void tst_ShellCore::controlCharacters() {
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    QFETCH(QString, lines);
+    QCOMPARE(SingleLine(text), line);
+    QCOMPARE(WithoutControls(text), lines);
 }
 
 QTEST_GUILESS_MAIN(tst_ShellCore)

@@ -108,6 +108,13 @@ inline void typeInto(QWidget* control, const QString& text) {
     control->setFocus();
     QTest::keyClicks(control, text);
 }
+// Types any text, one key per character, also what has no key of its own (東京, 😀).
+inline void typeCharacters(QWidget* control, const QString& text) {
+    control->setFocus();
+    for (const char32_t c : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                            Qt::NoModifier);
+}
 inline void clickTab(QWidget* window, int index) {
     QTabBar* bar = tabs(window);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());

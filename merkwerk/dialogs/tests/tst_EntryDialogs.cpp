@@ -7,8 +7,10 @@
 #include "dialogs/frmEDIT_Sites.h"
 #include "dialogs/frmEDIT_Topics.h"
 #include "platform/QtPrompter.h"
+#include "shell/window/LineLimit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -76,6 +78,9 @@ private slots:
     void multiLineLimit();
     void fieldLimitsAreTheDatabases_data();
     void fieldLimitsAreTheDatabases();
+    void pastedTextIsCleanAndWhole_data();
+    void pastedTextIsCleanAndWhole();
+    void emojiAtTheLimitIsStoredWhole();
 };
 
 // Alpha, Bravo (protected) and Charlie: the dialog opens on Alpha without a question,
@@ -381,7 +386,7 @@ void tst_EntryDialogs::nextInTheContactDialogKeepsTheHomepageList() {
     auto* homepage = control<QComboBox>(d.get(), "cbHomepage");
     auto* programs = control<QComboBox>(d.get(), "cbEmailPrograms");
     QCOMPARE(homepage->count(), 4); // every site's address
-    QCOMPARE(homepage->lineEdit()->maxLength(), 255);
+    QCOMPARE(LineLimit::of(homepage->lineEdit()), 255);
     QCOMPARE(programs->currentText(), QStringLiteral("<Standard>"));
 
     typeInto(edit(d.get(), "tbName"), QStringLiteral("  Cleo "));
@@ -575,12 +580,80 @@ void tst_EntryDialogs::fieldLimitsAreTheDatabases() {
     QVERIFY(box);
     int limit = -1;
     if (auto* line = qobject_cast<QLineEdit*>(box))
-        limit = line->maxLength();
+        limit = LineLimit::of(line);
     else if (auto* multi = qobject_cast<MultiLineEdit*>(box))
         limit = multi->maxLength();
     else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
-        limit = combo->lineEdit()->maxLength();
+        limit = LineLimit::of(combo->lineEdit());
     QCOMPARE(limit, size.captured(1).toInt());
+}
+
+// What comes through the clipboard counts by characters and loses its control
+// characters: a line break or tab turns into a blank, in a comment the lines stay.
+void tst_EntryDialogs::pastedTextIsCleanAndWhole_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    const QString a99(99, u'a');
+    QTest::newRow("emoji as the hundredth character")
+        << int(Sites) << "tbName" << a99 << "😀😀" << a99 + "😀";
+    QTest::newRow("line break in an address") << int(Sites) << "tbURL"
+                                              << ""
+                                              << "https://a.test/\r\nIconFile=\\\\h\\x.ico"
+                                              << "https://a.test/ IconFile=\\\\h\\x.ico";
+    QTest::newRow("tab and bell in a folder name") << int(Topics) << "tbName"
+                                                   << ""
+                                                   << "Ordner\tÄ\aB"
+                                                   << "Ordner ÄB";
+    QTest::newRow("homepage of a contact") << int(Mails) << "cbHomepage"
+                                           << ""
+                                           << "https://東京.example/\n"
+                                           << "https://東京.example/ ";
+    QTest::newRow("comment keeps its lines") << int(Sites) << "tbComment"
+                                             << ""
+                                             << "Zeile 1\r\nZeile\a 2 €"
+                                             << "Zeile 1\nZeile 2 €";
+}
+
+void tst_EntryDialogs::pastedTextIsCleanAndWhole() {
+    QFETCH(int, kind);
+    QFETCH(QString, control);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    DialogFixture f;
+    auto d = openKind(f, kind, true);
+    d->show();
+    QWidget* box = d->findChild<QWidget*>(control);
+    QVERIFY(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        box = combo->lineEdit();
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->selectAll();
+        typeCharacters(line, before);
+    }
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        QCOMPARE(line->text(), expected);
+    else
+        QCOMPARE(qobject_cast<MultiLineEdit*>(box)->text(), expected);
+}
+
+// A name of 99 letters and an emoji is 100 characters: it is stored whole.
+void tst_EntryDialogs::emojiAtTheLimitIsStoredWhole() {
+    DialogFixture f;
+    auto d = f.open<frmEDIT_Sites>(false, {1});
+    QLineEdit* name = edit(d.get(), "tbName");
+    name->selectAll();
+    typeCharacters(name, QString(99, u'ö') + QStringLiteral("😀x"));
+    QTest::mouseClick(button(d.get(), "cmOK"), Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(f.value("SELECT Name FROM Sites WHERE \"Index\"=1").toString(),
+             QString(99, u'ö') + QStringLiteral("😀"));
 }
 
 QTEST_MAIN(tst_EntryDialogs)

@@ -145,9 +145,13 @@ void tst_EntryPaste::copiedNameIsCutToTheColumn_data() {
     QTest::newRow("95 site folder") << 1 << true << long95 << cut;
     QTest::newRow("95 contact") << 2 << false << long95 << cut;
     QTest::newRow("95 e-mail folder") << 2 << true << long95 << cut;
-    // The cut would fall between the halves of the emoji.
-    QTest::newRow("pair at the cut")
-        << 1 << false << QString(89, 'x') + QString::fromUtf8("😀y") << kPrefix + QString(89, 'x');
+    // An emoji is one character: it fits as the hundredth; a letter with its combining
+    // mark is not split.
+    QTest::newRow("emoji as the last character")
+        << 1 << false << QString(89, 'x') + QString::fromUtf8("😀y")
+        << kPrefix + QString(89, 'x') + QString::fromUtf8("😀");
+    QTest::newRow("combining mark at the cut")
+        << 2 << false << QString(89, 'x') + QStringLiteral("u\u0308") << kPrefix + QString(89, 'x');
 }
 
 void tst_EntryPaste::copiedNameIsCutToTheColumn() {

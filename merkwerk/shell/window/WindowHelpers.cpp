@@ -1,6 +1,8 @@
 #include "WindowHelpers.h"
 
+#include "LineLimit.h"
 #include "core/ErrorReporter.h"
+#include "core/PlainText.h"
 #include "platform/Prompter.h"
 
 #include <QComboBox>
@@ -52,9 +54,9 @@ void LimitText(QWidget* control, int length, Prompter& prompter) {
         return;
     }
     // Zero means no limit, as it does for the system's text boxes.
-    edit->setMaxLength(length > 0 ? length : 32767);
-    if (length > 0 && edit->text().size() > length)
-        edit->setText(edit->text().left(length));
+    LineLimit::attach(edit, qMax(0, length));
+    if (length > 0 && CharacterCount(edit->text()) > length)
+        edit->setText(CutToCharacters(edit->text(), length));
 }
 
 QString FindFolder(Prompter& prompter) {

@@ -1,5 +1,6 @@
 #include "KeyNotice.h"
 
+#include "NoticeLabel.h"
 #include "core/TextIds.h"
 #include "texts/Texts.h"
 
@@ -11,8 +12,6 @@
 namespace mw {
 
 namespace {
-
-constexpr int kShortestText = 160;
 
 QToolButton* button(QWidget* parent, const char* name) {
     auto* b = new QToolButton(parent);
@@ -35,7 +34,7 @@ KeyNotice::KeyNotice(const Texts& texts, QWidget* parent) : QFrame(parent), text
     const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
     sign->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
     row->addWidget(sign);
-    lblKeyNotice = new QLabel(this);
+    lblKeyNotice = new NoticeLabel(this);
     lblKeyNotice->setObjectName(QStringLiteral("lblKeyNotice"));
     row->addWidget(lblKeyNotice, 1);
     cmSetPassword = button(this, "cmSetPassword");
@@ -62,9 +61,6 @@ void KeyNotice::retranslate() {
     cmSetPassword->setText(texts_.ResString(kTextSetPassword));
     cmKeyHelp->setText(texts_.ResString(kTextKeyNoticeHelp));
     cmDismiss->setToolTip(texts_.ResString(kTextHideKeyNotice));
-    // The whole text where there is room, cut where there is not: the notice never makes
-    // the window wider.
-    lblKeyNotice->setMinimumWidth(qMin(lblKeyNotice->sizeHint().width(), kShortestText));
 }
 
 } // namespace mw

@@ -2,11 +2,11 @@
 
 #include <QFrame>
 
-class QLabel;
 class QToolButton;
 
 namespace mw {
 
+class NoticeLabel;
 class Texts;
 
 // The status bar's word that the database is locked with the public built-in key. It
@@ -29,7 +29,7 @@ signals:
 
 private:
     const Texts& texts_;
-    QLabel* lblKeyNotice = nullptr;
+    NoticeLabel* lblKeyNotice = nullptr;
     QToolButton* cmSetPassword = nullptr;
     QToolButton* cmKeyHelp = nullptr;
     QToolButton* cmDismiss = nullptr;

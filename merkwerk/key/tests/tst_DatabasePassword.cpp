@@ -15,6 +15,7 @@
 #include "key/frmDatabasePassword.h"
 #include "options/frmOptions.h"
 #include "platform/QtPrompter.h"
+#include "settings/CIni.h"
 #include "shell/captions/HelpWindow.h"
 #include "tests/support/FakePrompter.h"
 #include "tests/support/Fakes.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace mw;
 using namespace mw::test;
@@ -357,7 +359,7 @@ void tst_DatabasePassword::wrongCurrentPasswordChangesNothing() {
 }
 
 // Closed by a click it goes for the run and leaves the focus where it was; its help
-// opens the page on the key.
+// opens the page on the key, and it speaks the window's language.
 void tst_DatabasePassword::noticeClosedByClickStaysClosed() {
     App a;
     a.make(BuiltInKey(), 10, 10);
@@ -381,6 +383,12 @@ void tst_DatabasePassword::noticeClosedByClickStaysClosed() {
     help->close();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
+
+    // It follows the language as the window does.
+    a.app->settings().setLanguage(2);
+    QVERIFY(notice->text().contains("öffentlich bekannten Schlüssel"));
+    QCOMPARE(child<QToolButton>(notice, "cmSetPassword")->text(),
+             QStringLiteral("Passwort setzen…"));
 
     QTest::mouseClick(child<QWidget>(notice, "cmDismiss"), Qt::LeftButton);
     QTRY_VERIFY(!a.app->keyNotice());

@@ -38,10 +38,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QWidget* b
 QLineEdit* passwordField(QWidget* parent, const char* name) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(name));
-    // Masked, and kept from input methods that learn what is typed.
+    // Masked; the toolkit also keeps input methods from learning what is typed.
     field->setEchoMode(QLineEdit::Password);
-    field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
-                               Qt::ImhNoAutoUppercase);
     return field;
 }
 

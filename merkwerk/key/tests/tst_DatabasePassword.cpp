@@ -10,6 +10,8 @@
 #include "database/tests/TestDatabase.h"
 #include "dialogs/tests/ModalScript.h"
 #include "explorer/ItemList.h"
+#include "explorer/commands/CommandNames.h"
+#include "explorer/commands/CommandSurface.h"
 #include "explorer/frmMain.h"
 #include "key/KeyNotice.h"
 #include "key/frmDatabasePassword.h"
@@ -445,6 +447,8 @@ void tst_DatabasePassword::notWhileAnotherWindowIsOpen() {
     App a;
     a.make(BuiltInKey(), 1, 1);
     QVERIFY(a.start());
+    QAction* command = a.app->mainWindow()->commands()->action(cmd::mnuDatabasePassword);
+    QVERIFY(command->isEnabled());
     bool opened = false;
     ModalScript script;
     script.then<frmOptions>([&](frmOptions* options) {
@@ -456,12 +460,16 @@ void tst_DatabasePassword::notWhileAnotherWindowIsOpen() {
         });
         a.app->showDatabasePassword();
         QVERIFY(!opened);
+        a.app->mainWindow()->Control_Tower();
+        QVERIFY(!command->isEnabled());
         options->close();
     });
     script.start();
     QMetaObject::invokeMethod(a.app.get(), &MerkwerkApp::showOptions, Qt::QueuedConnection);
     QTRY_VERIFY(script.finished());
     QVERIFY(!opened);
+    a.app->mainWindow()->Control_Tower();
+    QVERIFY(command->isEnabled());
     QCOMPARE(a.keys().source(), KeySource::BuiltIn);
 }
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace mw {
 
@@ -56,17 +57,48 @@ MsgAnswer toAnswer(int button) {
     }
 }
 
+// Activates the owner again when its dialog has closed: the window manager may hand
+// the focus elsewhere, even to a window the owner blocks.
+class OwnerFocus {
+public:
+    explicit OwnerFocus(QWidget* owner) : owner_(owner) {}
+    OwnerFocus(const OwnerFocus&) = delete;
+    OwnerFocus& operator=(const OwnerFocus&) = delete;
+    ~OwnerFocus() {
+        if (owner_ && owner_->isVisible())
+            owner_->activateWindow();
+    }
+    QWidget* window() const { return owner_; }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
 } // namespace
+
+// A box owned by a window that a modal dialog blocks hands the focus to that blocked
+// window when it closes, and the keys typed next are lost.
+QWidget* QtPrompter::owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return parent_;
+}
 
 MsgAnswer QtPrompter::messageBox(const QString& text, const QString& title, MsgIcon icon,
                                  MsgButtons buttons) {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(toIcon(icon), title, plain, toButtons(buttons), parent_);
-    box.setTextFormat(Qt::PlainText);
+    // On the heap: the owner may go while the box waits, and takes the box with it.
+    const OwnerFocus opener(owner());
+    QPointer<QMessageBox> box =
+        new QMessageBox(toIcon(icon), title, plain, toButtons(buttons), opener.window());
+    box->setTextFormat(Qt::PlainText);
     if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
-        box.setDefaultButton(QMessageBox::Yes);
-    const int result = box.exec();
+        box->setDefaultButton(QMessageBox::Yes);
+    const int result = box->exec();
+    delete box;
     // Closing a Yes/No box by its frame counts as No.
     if (buttons == MsgButtons::YesNo && result != QMessageBox::Yes)
         return MsgAnswer::No;
@@ -76,32 +108,40 @@ MsgAnswer QtPrompter::messageBox(const QString& text, const QString& title, MsgI
 std::optional<QString> QtPrompter::inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText, bool masked) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(
-        parent_, title, prompt, masked ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
+    const OwnerFocus opener(owner());
+    const QString answer =
+        QInputDialog::getText(opener.window(), title, prompt,
+                              masked ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return answer;
 }
 
 QString QtPrompter::openFile(const FileDialogRequest& r) {
-    return QFileDialog::getOpenFileName(parent_, r.title, r.startPath, r.filter);
+    const OwnerFocus opener(owner());
+    return QFileDialog::getOpenFileName(opener.window(), r.title, r.startPath, r.filter);
 }
 
 QStringList QtPrompter::openFiles(const FileDialogRequest& r) {
-    return QFileDialog::getOpenFileNames(parent_, r.title, r.startPath, r.filter);
+    const OwnerFocus opener(owner());
+    return QFileDialog::getOpenFileNames(opener.window(), r.title, r.startPath, r.filter);
 }
 
 QString QtPrompter::saveFile(const FileDialogRequest& r) {
-    QFileDialog dialog(parent_, r.title, r.startPath, r.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(r.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    const OwnerFocus opener(owner());
+    QPointer<QFileDialog> dialog = new QFileDialog(opener.window(), r.title, r.startPath, r.filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(r.defaultSuffix);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const QStringList chosen = accepted ? dialog->selectedFiles() : QStringList();
+    delete dialog;
+    return chosen.value(0);
 }
 
 QString QtPrompter::chooseFolder(const QString& title) {
-    return QFileDialog::getExistingDirectory(parent_, title, QString(), QFileDialog::ShowDirsOnly);
+    const OwnerFocus opener(owner());
+    return QFileDialog::getExistingDirectory(opener.window(), title, QString(),
+                                             QFileDialog::ShowDirsOnly);
 }
 
 } // namespace mw

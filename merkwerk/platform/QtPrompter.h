@@ -8,10 +8,13 @@ class QWidget;
 
 namespace mw {
 
-// Real message, input and file dialogs, owned by the window given (may be null).
+// Real message, input and file dialogs. Each is owned by the window the user works in
+// (the modal window on top, else the active window), else by the window given.
 class QtPrompter : public Prompter {
 public:
     void setParentWindow(QWidget* parent) { parent_ = parent; }
+    // The window that owns the next dialog, and gets the focus back when it closes.
+    QWidget* owner() const;
 
     MsgAnswer messageBox(const QString& text, const QString& title, MsgIcon icon,
                          MsgButtons buttons) override;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +72,13 @@ struct Lists : LaunchFixture {
     }
 };
 
+// Types as a keyboard does: into the window that has the focus, whichever it is.
+void typeAtTheFocus(const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), Qt::Key_unknown, c,
+                            Qt::NoModifier);
+}
+
 } // namespace
 
 class tst_ProgramLists : public QObject {
@@ -93,6 +101,7 @@ private slots:
     void renameInPlace();
     void realInputDrivesTheList();
     void realMessageLeavesTheEditorAsItWas();
+    void keysAfterAMessageGoToTheEditor();
     void helpShowsTopic202_data();
     void helpShowsTopic202();
 };
@@ -460,7 +469,6 @@ void tst_ProgramLists::realMessageLeavesTheEditorAsItWas() {
     closer.stop();
 
     QCOMPARE(shown, f.texts.ResString(221));
-    editor->activateWindow();
     QTRY_VERIFY(editor->isActiveWindow());
     QCOMPARE(f.editor(), editor);
     QVERIFY(editor->isVisible() && f.window()->isVisible());
@@ -468,6 +476,54 @@ void tst_ProgramLists::realMessageLeavesTheEditorAsItWas() {
     QCOMPARE(f.field("tbCommand")->text(), QStringLiteral("other %1"));
     QVERIFY(f.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(f.programCount(false), 1);
+}
+
+// The box is shown by the window that opened it: closed by a key, it leaves the focus
+// where it was in the editor, never on the main window the editor blocks, and the keys
+// typed next land in the editor.
+void tst_ProgramLists::keysAfterAMessageGoToTheEditor() {
+    Lists f;
+    QtPrompter realPrompter;
+    realPrompter.setParentWindow(&f.host); // as the program does: the main window
+    f.host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.host));
+    f.launcher = std::make_unique<Launcher>(f.services(realPrompter), &f.host);
+    f.addProgram(false, "Firefox", "firefox %1");
+    f.open();
+    QTRY_VERIFY(f.window()->isActiveWindow());
+    QTest::keyClick(f.list(), Qt::Key_Insert);
+    const QPointer<ProgramEditor> editor = f.editor();
+    QTRY_VERIFY(editor->isActiveWindow());
+    QCoreApplication::processEvents(); // the field selects its text once it has the focus
+    typeAtTheFocus(QStringLiteral("firefox"));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
+    typeAtTheFocus(QString::fromUtf8("東京 %1"));
+
+    bool shown = false;
+    QPointer<QWidget> owner;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isActiveWindow()) {
+            shown = true;
+            owner = box->parentWidget();
+            closer.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    closer.start();
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    QVERIFY(shown);
+    QCOMPARE(owner.data(), editor.data());
+
+    QTRY_VERIFY(editor && editor->isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), f.field("tbName"));
+    typeAtTheFocus(QString::fromUtf8("Äther"));
+    QCOMPARE(f.field("tbName")->text(), QString::fromUtf8("Äther"));
+    QTest::keyClick(QApplication::focusWindow(), Qt::Key_Return);
+    QTRY_VERIFY(f.editorGone());
+    QCOMPARE(f.names(), (QStringList{QString::fromUtf8("Äther"), "Firefox"}));
 }
 
 void tst_ProgramLists::helpShowsTopic202_data() {

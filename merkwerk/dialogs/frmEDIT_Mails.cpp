@@ -1,5 +1,6 @@
 #include "frmEDIT_Mails.h"
 
+#include "ElidedItemDelegate.h"
 #include "MultiLineEdit.h"
 #include "core/ErrorReporter.h"
 #include "database/EntryQueries.h"
@@ -17,6 +18,10 @@
 #include <QTabBar>
 
 namespace mw {
+
+namespace {
+constexpr int kHomepageWidth = 32; // characters
+} // namespace
 
 frmEDIT_Mails::frmEDIT_Mails(DialogServices services, QWidget* parent)
     : EntryDialog(std::move(services), tblEmails,
@@ -44,6 +49,12 @@ frmEDIT_Mails::frmEDIT_Mails(DialogServices services, QWidget* parent)
     cbHomepage->setObjectName(QStringLiteral("cbHomepage"));
     cbHomepage->setEditable(true);
     cbHomepage->setInsertPolicy(QComboBox::NoInsert);
+    // Sized by a set length, not by the longest address in the list: one long address
+    // would widen the dialog past the screen. The list shows such an address shortened
+    // in the middle and whole as its tool tip.
+    cbHomepage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbHomepage->setMinimumContentsLength(kHomepageWidth);
+    ElidedItemDelegate::attach(cbHomepage->view());
     lblHomepage = label("lblHomepage", texts.ResString(1019), cbHomepage);
     cbEmailPrograms = new QComboBox(this);
     cbEmailPrograms->setObjectName(QStringLiteral("cbEmailPrograms"));
@@ -79,8 +90,10 @@ void frmEDIT_Mails::fillChoices() {
         urls.push_back(url);
     SortRows(urls, [](const QString& url) { return url; });
     cbHomepage->clear();
-    for (const QString& url : urls)
+    for (const QString& url : urls) {
         cbHomepage->addItem(url);
+        cbHomepage->setItemData(cbHomepage->count() - 1, url, Qt::ToolTipRole);
+    }
     cbHomepage->setEditText(QString());
 }
 

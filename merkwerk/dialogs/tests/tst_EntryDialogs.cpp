@@ -9,12 +9,14 @@
 #include "platform/QtPrompter.h"
 #include "shell/window/LineLimit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 
 using namespace mw;
@@ -81,6 +83,7 @@ private slots:
     void pastedTextIsCleanAndWhole_data();
     void pastedTextIsCleanAndWhole();
     void emojiAtTheLimitIsStoredWhole();
+    void longHomepageKeepsTheDialogOnTheScreen();
 };
 
 // Alpha, Bravo (protected) and Charlie: the dialog opens on Alpha without a question,
@@ -654,6 +657,52 @@ void tst_EntryDialogs::emojiAtTheLimitIsStoredWhole() {
     QVERIFY(!d->isVisible());
     QCOMPARE(f.value("SELECT Name FROM Sites WHERE \"Index\"=1").toString(),
              QString(99, u'ö') + QStringLiteral("😀"));
+}
+
+// One site with an address of the column's full length must not widen the contact
+// dialog past the screen; chosen from the list by keys it is stored whole.
+void tst_EntryDialogs::longHomepageKeepsTheDialogOnTheScreen() {
+    DialogFixture f;
+    QString url = QString::fromUtf8("https://www.bäckerei-müller.example/東京/");
+    while (url.size() < 255)
+        url += QString::fromUtf8("straße-ä-");
+    url.truncate(255);
+    f.db.connection().execute("INSERT INTO Sites (Folder, Name, URL) VALUES (0, 'Lang', ?)", {url});
+    auto d = f.open<frmEDIT_Mails>(true);
+    const QRect screen = d->screen()->availableGeometry();
+    auto onScreen = [&] {
+        QVERIFY2(d->frameGeometry().width() <= screen.width(),
+                 qPrintable(QString::number(d->frameGeometry().width())));
+        for (const char* name : {"cmOK", "cmAddNext", "cmCancel"}) {
+            QPushButton* b = button(d.get(), name);
+            QVERIFY(b->isVisible());
+            QVERIFY2(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())), name);
+        }
+    };
+    onScreen();
+
+    auto* homepage = control<QComboBox>(d.get(), "cbHomepage");
+    homepage->setFocus();
+    QTest::keyClick(homepage, Qt::Key_F4);
+    QAbstractItemView* list = homepage->view();
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(screen.contains(list->window()->geometry()));
+    const int row = homepage->findText(url);
+    QVERIFY(row >= 0);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(list->visualRect(list->currentIndex()).width() <= list->viewport()->width());
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(homepage->currentText(), url);
+    onScreen();
+
+    typeCharacters(edit(d.get(), "tbName"), QString::fromUtf8("Jürgen"));
+    QTest::mouseClick(button(d.get(), "cmOK"), Qt::LeftButton);
+    QCOMPARE(f.value("SELECT Homepage FROM Emails WHERE Name=?", {QString::fromUtf8("Jürgen")})
+                 .toString(),
+             url);
 }
 
 QTEST_MAIN(tst_EntryDialogs)

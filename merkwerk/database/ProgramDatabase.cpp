@@ -152,13 +152,10 @@ RekeyResult ProgramDatabase::ChangeKey(const QString& newKey, KeySource source) 
     if (result.outcome != RekeyResult::Outcome::Done)
         return result;
     // The new file under the new key; the cursors find their rows by key as before.
-    const QString oldKey = keys_->key();
-    const KeySource oldSource = keys_->source();
+    // Should it not open again, the file still has the new key: key() says so.
     keys_->adopt(newKey, source);
-    if (db_.open(path_, newKey, false) != Connection::OpenResult::Ok) {
-        keys_->adopt(oldKey, oldSource);
+    if (db_.open(path_, newKey, false) != Connection::OpenResult::Ok)
         throw Error(db_.lastCode(), db_.lastError() + QStringLiteral(": ") + path_);
-    }
     return result;
 }
 

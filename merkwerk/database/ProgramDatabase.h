@@ -36,7 +36,8 @@ public:
     // no database of ours, or the user refuses a table repair.
     void CreateDB();
     // Gives the open database newKey the crash-safe way and opens it again with it; the
-    // shared cursors stay valid. On failure the file keeps its key and stays open.
+    // shared cursors stay valid. A failed outcome leaves the file with its key, open. An
+    // Error means the file has the new key (keys().key()) but did not open again.
     RekeyResult ChangeKey(const QString& newKey, KeySource source);
     void SaveDB();
 

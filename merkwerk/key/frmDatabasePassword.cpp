@@ -4,6 +4,7 @@
 #include "core/TextIds.h"
 #include "database/ProgramDatabase.h"
 #include "platform/Prompter.h"
+#include "platform/Terminator.h"
 #include "settings/CIni.h"
 #include "shell/window/WaitCursor.h"
 #include "shell/window/WindowHelpers.h"
@@ -185,6 +186,10 @@ bool frmDatabasePassword::report(const KeyChangeResult& result, bool remember) {
         return false;
     case Outcome::RekeyFailed:
         complain(kTextRekeyFailed, txtNew, result.reason, true);
+        return false;
+    case Outcome::NotReopened:
+        complain(kTextNotReopened, nullptr, result.reason, true);
+        s_.reporter.terminator().endProgram(1);
         return false;
     case Outcome::KeyringFailed:
         complain(remember ? kTextKeyringRemember : kTextKeyringForget, nullptr, result.reason);

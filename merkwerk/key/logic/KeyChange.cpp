@@ -81,7 +81,10 @@ KeyChangeResult KeyChange::rekey(const QString& newKey, bool builtIn, bool remem
         if (done.outcome != RekeyResult::Outcome::Done)
             return result(Outcome::RekeyFailed, done.reason);
     } catch (const Error& e) {
-        return result(Outcome::RekeyFailed, e.description());
+        if (keys().key() != newKey)
+            return result(Outcome::RekeyFailed, e.description());
+        updateKeyring(newKey, remember);
+        return result(Outcome::NotReopened, e.description(), true);
     }
     remembered_ = false; // whatever the keyring holds is the old key now
     // Forgotten also when it was not remembered: an item left from an older password

@@ -25,6 +25,8 @@ struct KeyChangeResult {
         PublicPassword, // the new password is the built-in key
         WrongCurrent,   // the current password typed is not the key
         RekeyFailed,    // the file keeps its old key (reason)
+        NotReopened,    // the file has the new key, the keyring is settled, but the
+                        // database did not open again (reason): the program must end
         KeyringFailed   // the key is as asked, the keyring refused (reason)
     };
     Outcome outcome = Outcome::Unchanged;

@@ -30,7 +30,7 @@ QList<int> listedIds() {
     range(1001, 1016), range(1018, 1020), range(1022, 1045), range(1047, 1084);
     range(1086, 1088), range(1092, 1106);
     ids << 2101;       // rows no folder leads to
-    range(2201, 2236); // the data folder, the database file and its key
+    range(2201, 2237); // the data folder, the database file and its key
     range(2301, 2305); // addresses and programs that cannot be opened
     range(2401, 2407); // a search condition that was not run or was stopped
     return ids;

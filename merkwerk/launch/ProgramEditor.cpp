@@ -66,8 +66,9 @@ void ProgramEditor::buildWindow() {
     lblCommand->setObjectName(QLatin1String(side_.commandLabel));
     tbCommand = new QLineEdit(fraEdit);
     tbCommand->setObjectName(QStringLiteral("tbCommand"));
-    // The column takes no more; a longer text would be lost on saving.
-    LineLimit::attach(tbCommand, kCommandColumn);
+    // Not cut while typed or pasted: a cut would drop the end of a line, its "%1" as
+    // well. A line longer than the column is refused on OK with the text intact.
+    LineLimit::attach(tbCommand, 0);
     lblCommand->setBuddy(tbCommand);
     cmBrowse = button(fraEdit, "cmBrowse", QStringLiteral(".."));
     cmBrowse->setFixedWidth(cmBrowse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
@@ -133,9 +134,9 @@ bool ProgramEditor::load() {
     const std::optional<ProgramRow> row = table_.find(index_);
     if (!row)
         return false;
-    // Texts longer than the fields (from elsewhere) are shown whole, never cut.
+    // Texts longer than the fields (from elsewhere) are shown whole, never cut; a command
+    // line over the column is refused on OK.
     LimitText(tbName, qMax(kProgramNameField, int(CharacterCount(row->name))), s_.prompter);
-    LimitText(tbCommand, qMax(kCommandColumn, int(CharacterCount(row->command))), s_.prompter);
     tbName->setText(row->name);
     tbCommand->setText(row->command);
     programFile_ = row->filename;
@@ -162,6 +163,13 @@ void ProgramEditor::cmOK_Click() {
             return;
         }
         const QString command = tbCommand->text();
+        if (CharacterCount(command) > kCommandColumn) {
+            s_.prompter.messageBox(s_.texts.ResString(kTextPathTooLong),
+                                   s_.texts.ResString(kTextError), MsgIcon::Critical,
+                                   MsgButtons::OK);
+            tbCommand->setFocus();
+            return;
+        }
         table_.save(index_, name, command, ProgramFileOf(programFile_, command));
         saved = true;
     });
@@ -185,7 +193,7 @@ void ProgramEditor::cmBrowse_Click() {
             return;
         }
         const QString commandTemplate = TemplateFor(chosen);
-        if (CharacterCount(commandTemplate) > LineLimit::of(tbCommand)) {
+        if (CharacterCount(commandTemplate) > kCommandColumn) {
             s_.prompter.messageBox(s_.texts.ResString(kTextPathTooLong),
                                    s_.texts.ResString(kTextError), MsgIcon::Critical,
                                    MsgButtons::OK);
@@ -194,6 +202,18 @@ void ProgramEditor::cmBrowse_Click() {
         programFile_ = chosen;
         tbCommand->setText(commandTemplate);
     });
+    focusAfterBrowse();
+}
+
+// Enter on ".." would open the file dialog again; after it comes OK, or the field that
+// still keeps OK off.
+void ProgramEditor::focusAfterBrowse() {
+    if (cmOK->isEnabled())
+        cmOK->setFocus();
+    else if (TrimBlanks(tbName->text()).isEmpty())
+        tbName->setFocus();
+    else
+        tbCommand->setFocus();
 }
 
 void ProgramEditor::cmHelp_Click() {

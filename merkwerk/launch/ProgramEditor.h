@@ -40,6 +40,7 @@ private:
     void updateOk();
     void cmOK_Click();
     void cmBrowse_Click();
+    void focusAfterBrowse();
     void cmHelp_Click();
 
     LaunchServices s_;

@@ -8,6 +8,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,8 @@ private slots:
     void duplicateNameIsRefused_data();
     void duplicateNameIsRefused();
     void longTextsAreLimitedNeverCut();
+    void commandLineOverTheColumnIsRefused_data();
+    void commandLineOverTheColumnIsRefused();
     void browse_data();
     void browse();
     void deletingThreeAsksOnce_data();
@@ -247,17 +250,17 @@ void tst_ProgramLists::longTextsAreLimitedNeverCut() {
     const QString longName = QString(45, QLatin1Char('n'));
     const QString longCommand = "run %1 " + QString(300, QLatin1Char('x'));
     const qint64 stored = f.addProgram(false, longName, "old %1");
+    const qint64 storedLong = f.addProgram(false, "Lang", longCommand);
     f.open();
 
-    // A new program: the fields take what the columns take, and it saves.
+    // A new program: the name field takes what its column takes, and it saves.
     f.click(f.window(), "cmAdd");
     QTest::keyClicks(f.field("tbName"), QString(60, QLatin1Char('a')));
-    QTest::keyClicks(f.field("tbCommand"), longCommand);
+    QTest::keyClicks(f.field("tbCommand"), longCommand.left(255));
     QCOMPARE(f.field("tbName")->text().size(), 40);
-    QCOMPARE(f.field("tbCommand")->text(), longCommand.left(255));
     f.click(f.editor(), "cmOK");
     QTRY_VERIFY(f.editorGone());
-    QCOMPARE(f.programCount(false), 2);
+    QCOMPARE(f.programCount(false), 3);
 
     // A longer name from elsewhere is shown whole and stays whole.
     f.list()->setCurrentItem(f.list()->findItems(longName, Qt::MatchExactly).first());
@@ -269,6 +272,67 @@ void tst_ProgramLists::longTextsAreLimitedNeverCut() {
     QCOMPARE(f.stored(false, stored, "Name"), longName);
     QCOMPARE(f.stored(false, stored, "Command"), QStringLiteral("new %1"));
     QVERIFY(f.prompter.prompts().isEmpty());
+
+    // A longer command line from elsewhere is shown whole; the column does not take it.
+    f.list()->setCurrentItem(f.list()->findItems("Lang", Qt::MatchExactly).first());
+    f.click(f.window(), "cmEdit");
+    QCOMPARE(f.field("tbCommand")->text(), longCommand);
+    f.prompter.answerMessage(MsgAnswer::OK);
+    f.click(f.editor(), "cmOK");
+    QCOMPARE(f.prompter.last().text, f.texts.ResString(2304));
+    QCOMPARE(f.field("tbCommand")->text(), longCommand);
+    f.click(f.editor(), "cmCancel");
+    QTRY_VERIFY(f.editorGone());
+    QCOMPARE(f.stored(false, storedLong, "Command"), longCommand);
+}
+
+void tst_ProgramLists::commandLineOverTheColumnIsRefused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("refused");
+    const QString start = QString::fromUtf8("/opt/東京 Bräuer/run --profile=€ ");
+    const QString padding = QString::fromUtf8("ä😀");
+    auto line = [&](int characters) {
+        QString text = start;
+        while (text.toUcs4().size() < characters - 3)
+            text += padding;
+        while (text.toUcs4().size() > characters - 3)
+            text.chop(text.back().isLowSurrogate() ? 2 : 1);
+        return text + QStringLiteral(" %1");
+    };
+    QTest::newRow("255 characters") << line(255) << false;
+    QTest::newRow("256 characters") << line(256) << true;
+    QTest::newRow("400 characters") << line(400) << true;
+}
+
+// Pasted into the field, a line is kept whole; one longer than the column is refused
+// on OK with an error, and stays in the field as it was, "%1" and all.
+void tst_ProgramLists::commandLineOverTheColumnIsRefused() {
+    QFETCH(QString, command);
+    QFETCH(bool, refused);
+    Lists f;
+    f.open();
+    f.click(f.window(), "cmAdd");
+    QTest::keyClicks(f.field("tbName"), "Lang");
+    QGuiApplication::clipboard()->setText(command);
+    QLineEdit* field = f.field("tbCommand");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), command);
+    if (refused)
+        f.prompter.answerMessage(MsgAnswer::OK);
+    QTest::keyClick(field, Qt::Key_Return);
+    if (!refused) {
+        QTRY_VERIFY(f.editorGone());
+        QCOMPARE(f.sql().scalar("SELECT Command FROM WebBrowser").toString(), command);
+        return;
+    }
+    QCOMPARE(f.prompter.last().text, f.texts.ResString(2304));
+    QCOMPARE(f.prompter.last().title, f.texts.ResString(60));
+    QCOMPARE(f.prompter.last().icon, MsgIcon::Critical);
+    QVERIFY(f.editor()->isVisible());
+    QCOMPARE(field->text(), command);
+    QCOMPARE(f.editor()->focusWidget(), field);
+    QCOMPARE(f.programCount(false), 0);
 }
 
 void tst_ProgramLists::browse_data() {
@@ -311,7 +375,9 @@ void tst_ProgramLists::browse() {
         QCOMPARE(f.prompter.last().text, f.texts.ResString(2304));
     QCOMPARE(f.field("tbCommand")->text(), commandTemplate);
     QCOMPARE(f.field("tbName")->text(), QStringLiteral("Fox")); // not loaded again
-    f.click(f.editor(), "cmOK");
+    // Enter goes to OK, never to ".." again (the fake has no second file to give).
+    QCOMPARE(f.editor()->focusWidget(), f.button(f.editor(), "cmOK"));
+    QTest::keyClick(f.editor()->focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(f.editorGone());
     QCOMPARE(f.stored(false, index, "Command"), commandTemplate);
     QCOMPARE(f.stored(false, index, "Filename"), filename);

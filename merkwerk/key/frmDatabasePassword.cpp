@@ -136,6 +136,7 @@ void frmDatabasePassword::Form_Load() {
         followChoice();
         showState();
         (change_.needsCurrent() ? txtCurrent : txtNew)->setFocus();
+        adjustSize(); // centred at the size it shows with
         CenterForm(this);
     });
 }

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace mw {
 
@@ -74,6 +77,23 @@ private:
     QPointer<QWidget> owner_;
 };
 
+// The box sizes itself by its text; a short text gives a box whose title the window
+// manager cuts ("Wrong …ssword"). Its title bar holds an icon and up to three buttons
+// beside the title, in a font often bold and larger than the box's.
+void keepTitleWhole(QMessageBox* box) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    int width = metrics.horizontalAdvance(box->windowTitle()) * 5 / 4 + 8 * metrics.height();
+    if (const QScreen* screen = box->screen())
+        width = qMin(width, screen->availableGeometry().width() * 9 / 10);
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 // A box owned by a window that a modal dialog blocks hands the focus to that blocked
@@ -95,6 +115,7 @@ MsgAnswer QtPrompter::messageBox(const QString& text, const QString& title, MsgI
     QPointer<QMessageBox> box =
         new QMessageBox(toIcon(icon), title, plain, toButtons(buttons), opener.window());
     box->setTextFormat(Qt::PlainText);
+    keepTitleWhole(box);
     if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
         box->setDefaultButton(QMessageBox::Yes);
     const int result = box->exec();

@@ -4,12 +4,14 @@
 #include "NameEditDelegate.h"
 #include "shell/captions/ListViewStyles.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -22,7 +24,7 @@ constexpr int kListColumn = 260;
 
 ItemList::ItemList(const QString& objectName, QStringList headers, QWidget* parent)
     : QStackedWidget(parent), model_(new ItemListModel(std::move(headers), this)),
-      icons_(new QListView(this)), details_(new QTreeView(this)) {
+      icons_(new QListView(this)), details_(new QTreeView(this)), renameTimer_(new QTimer(this)) {
     setObjectName(objectName);
     icons_->setObjectName(objectName + QStringLiteral("_icons"));
     details_->setObjectName(objectName + QStringLiteral("_details"));
@@ -39,12 +41,18 @@ ItemList::ItemList(const QString& objectName, QStringList headers, QWidget* pare
          {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
         view->setItemDelegate(new NameEditDelegate(view));
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setEditTriggers(QAbstractItemView::SelectedClicked |
-                              QAbstractItemView::EditKeyPressed);
+        // The click on a selected row is handled here (see eventFilter).
+        view->setEditTriggers(QAbstractItemView::EditKeyPressed);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         view->setDragEnabled(true);
         wire(view);
     }
+    renameTimer_->setSingleShot(true);
+    connect(renameTimer_, &QTimer::timeout, this, [this] {
+        if (hasListFocus() && currentRow() == renameRow_ && selectedRows().size() == 1)
+            startRename();
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, renameTimer_, &QTimer::stop);
     addWidget(icons_);
     addWidget(details_);
     connect(details_->header(), &QHeaderView::sectionClicked, this, &ItemList::headerClicked);
@@ -84,6 +92,9 @@ void ItemList::setViewMode(int view) {
     switch (view) {
     case 0:
         icons_->setViewMode(QListView::IconMode);
+        // The list's column flow stays set through a change of mode unless given anew.
+        icons_->setFlow(QListView::LeftToRight);
+        icons_->setWrapping(true);
         icons_->setIconSize(QSize(32, 32));
         icons_->setGridSize(QSize(96, 64));
         icons_->setWordWrap(true);
@@ -246,12 +257,21 @@ bool ItemList::eventFilter(QObject* watched, QEvent* event) {
         view = qobject_cast<QAbstractItemView*>(watched->parent());
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (watched == icons_ || watched == details_)
+        if (watched == icons_ || watched == details_) {
+            // The press that brought the focus is delivered right after; it never renames.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                focusedByPress_ = true;
+                QTimer::singleShot(0, this, [this] { focusedByPress_ = false; });
+            }
             emit listFocused();
+        }
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (view) { // an open name editor has the keys itself
+        renameTimer_->stop(); // a key means the user went on: no rename opens under it
+        // An open name editor has the keys itself, also those it passes on unused:
+        // the Enter that ends a rename only ends it.
+        if (view && view->hasFocus()) {
             if (key->key() == Qt::Key_Backspace) {
                 emit backspacePressed();
                 return true;
@@ -269,7 +289,31 @@ bool ItemList::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex index = view->indexAt(mouse->position().toPoint());
             emit rowPressed(index.isValid() ? index.row() : -1, mouse->button());
+            // A rename starts on a second click: on the row selected alone, in the list that
+            // had the focus before, as file managers do.
+            renameTimer_->stop();
+            const bool second = mouse->button() == Qt::LeftButton &&
+                                mouse->modifiers() == Qt::NoModifier && index.isValid() &&
+                                view->hasFocus() && !focusedByPress_ &&
+                                currentRow() == index.row() && selectedRows().size() == 1;
+            renameRow_ = second ? index.row() : -1;
         }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (view && watched == view->viewport()) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QModelIndex index = view->indexAt(mouse->position().toPoint());
+            // A double-click may still come: the editor waits for its interval.
+            if (renameRow_ >= 0 && mouse->button() == Qt::LeftButton && index.isValid() &&
+                index.row() == renameRow_ && !oneClick_)
+                renameTimer_->start(QApplication::doubleClickInterval());
+            else
+                renameRow_ = -1;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        renameTimer_->stop();
+        renameRow_ = -1;
         break;
     case QEvent::Wheel:
         // Large icons that fit the width have nothing to scroll sideways (see fitBatchToRows).

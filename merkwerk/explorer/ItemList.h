@@ -6,6 +6,7 @@ class QListView;
 class QTreeView;
 class QAbstractItemView;
 class QItemSelectionModel;
+class QTimer;
 
 namespace mw {
 
@@ -65,6 +66,9 @@ private:
     int view_ = 0;
     bool batching_ = true;
     bool oneClick_ = false;
+    QTimer* renameTimer_;         // a second click's rename, after the double-click time
+    int renameRow_ = -1;          // the row that second click is on
+    bool focusedByPress_ = false; // the focus came with the press being delivered
 };
 
 } // namespace mw

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -102,18 +103,35 @@ void frmMain::buildWindow() {
     statusBar()->setSizeGripEnabled(true);
 
     connect(tsActivePart, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index < 0)
-            return;
-        s_.reporter.guard(QStringLiteral("frmMain.tsActivePart_Click"), [&] {
-            const Part part = AllParts.at(size_t(index));
-            s_.ini.setActivePart(partNumber(part));
-            if (!started_)
-                return;
-            QTreeWidget* shown = tree(part);
-            NodeClick(part, shown->currentItem());
-            shown->setFocus();
-            ShowFiles();
+        if (index >= 0)
+            showPart(AllParts.at(size_t(index)));
+    });
+    // The tab strip has no access keys: the usual keys for the next and the previous
+    // tab reach it from every control of the window.
+    const std::pair<QKeyCombination, int> steps[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                                                     {Qt::CTRL | Qt::Key_PageDown, 1},
+                                                     {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+                                                     {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+                                                     {Qt::CTRL | Qt::Key_PageUp, -1}};
+    for (const auto& [keys, step] : steps) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), this);
+        const int by = step;
+        connect(shortcut, &QShortcut::activated, this, [this, by] {
+            const int count = int(AllParts.size());
+            showPart(AllParts.at(size_t((tsActivePart->currentIndex() + by + count) % count)));
         });
+    }
+}
+
+void frmMain::showPart(Part part) {
+    s_.reporter.guard(QStringLiteral("frmMain.tsActivePart_Click"), [&] {
+        s_.ini.setActivePart(partNumber(part));
+        if (!started_)
+            return;
+        QTreeWidget* shown = tree(part);
+        NodeClick(part, shown->currentItem());
+        shown->setFocus();
+        ShowFiles();
     });
 }
 

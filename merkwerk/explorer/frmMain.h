@@ -187,6 +187,8 @@ private:
     void connectPart(PartView& v);
     void connectSettings();
     void applyActivePart(Part part);
+    // The part's tab clicked: its tree takes the focus and shows its current folder.
+    void showPart(Part part);
     void applyHeaderImages();
     void applySplitFactor();
 
@@ -200,10 +202,12 @@ private:
     void triggerIfEnabled(QAction* action);
     bool selectedIsEntry(QWidget* control) const;
     void showContextMenu(PartView& v, QWidget* source, const QPoint& globalPos, int row);
+    void showKeyboardContextMenu(PartView& v);
     void startRename();
     void openSelected();
     void Go();
     void MailTo();
+    void openFocusedEntry();
     void sortBy(Part part, int key);
     void showHelp(int request, int contextId);
     void showAbout(bool modal);
@@ -274,6 +278,7 @@ private:
         QPoint dropPos;               // global
         bool contextMenuHeld = false; // the popup waits for the release
         QPoint contextMenuPos;        // in the viewport
+        int deselectRow = -1;         // Ctrl pressed on this selected list row
     } drag_;
     bool passContextMenu_ = false;
     bool swallowContextMenu_ = false;

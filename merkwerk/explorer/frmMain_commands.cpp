@@ -23,6 +23,7 @@
 #include "texts/HelpBook.h"
 #include "texts/Texts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMenu>
 #include <QMetaMethod>
@@ -205,6 +206,9 @@ void frmMain::onKeyCommand(KeyCommand command) {
     case KeyCommand::GoUp:
         v.goUp();
         break;
+    case KeyCommand::ContextMenu:
+        showKeyboardContextMenu(v);
+        break;
     }
 }
 
@@ -298,6 +302,29 @@ void frmMain::showContextMenu(PartView& v, QWidget* source, const QPoint& global
     }
 }
 
+// At the selected node or row, as the menu key shows it; one scrolled away gets the
+// menu at the corner of the view.
+void frmMain::showKeyboardContextMenu(PartView& v) {
+    QWidget* control = v.controlWith(focusWidget());
+    if (control == v.tree()) {
+        QTreeWidget* tv = v.tree();
+        QTreeWidgetItem* node = tv->currentItem();
+        if (!node)
+            return;
+        const QRect shown = tv->visualItemRect(node).intersected(tv->viewport()->rect());
+        const QPoint at = shown.isEmpty() ? QPoint(0, 0) : shown.center();
+        showContextMenu(v, tv, tv->viewport()->mapToGlobal(at), -1);
+    } else if (control == v.list()) {
+        QAbstractItemView* view = v.list()->currentView();
+        const int row = v.list()->currentRow();
+        const QRect shown = row >= 0 ? view->visualRect(v.list()->model()->index(row, 0))
+                                           .intersected(view->viewport()->rect())
+                                     : QRect();
+        const QPoint at = shown.isEmpty() ? QPoint(0, 0) : shown.center();
+        showContextMenu(v, v.list(), view->viewport()->mapToGlobal(at), row);
+    }
+}
+
 void frmMain::startRename() {
     QWidget* focus = focusWidget();
     for (const auto& v : views_) {
@@ -338,10 +365,23 @@ void frmMain::openSelected() {
 }
 
 void frmMain::Go() {
-    openEntry(selectedEntryKey());
+    openFocusedEntry();
 }
 
 void frmMain::MailTo() {
+    openFocusedEntry();
+}
+
+// Go and MailTo read the tree or list that has the focus itself; with the focus in a
+// rename editor or anywhere else there is no selection they could rightly take.
+void frmMain::openFocusedEntry() {
+    const PartView& v = activeView();
+    QWidget* focus = focusWidget();
+    if (!focus || (focus != v.tree() && focus != v.list()->currentView())) {
+        s_.prompter.messageBox(QStringLiteral("Wrong Control !"), s_.texts.ResString(60),
+                               MsgIcon::Critical, MsgButtons::OK);
+        return;
+    }
     openEntry(selectedEntryKey());
 }
 

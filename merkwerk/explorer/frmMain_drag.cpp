@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -62,6 +63,16 @@ bool frmMain::dragEvent(PartView& v, QWidget* control, QObject* viewport, QEvent
         drag_.source = control;
         drag_.pressPos = mouse->globalPosition().toPoint();
         drag_.pressModifiers = mouse->modifiers();
+        // Ctrl on a selected row would deselect it at once and leave nothing to drag: the
+        // row is toggled at the release, when no drag has started (as file managers do).
+        if (control == v.list() && mouse->button() == Qt::LeftButton &&
+            mouse->modifiers() == Qt::ControlModifier) {
+            const int row = v.list()->currentView()->indexAt(pos).row();
+            if (v.list()->isRowSelected(row)) {
+                drag_.deselectRow = row;
+                return true;
+            }
+        }
         return false; // the view selects as usual
     }
     case QEvent::MouseMove: {
@@ -98,16 +109,37 @@ bool frmMain::dragEvent(PartView& v, QWidget* control, QObject* viewport, QEvent
         }
         const bool menuHeld = drag_.contextMenuHeld;
         const QPoint menuPos = drag_.contextMenuPos;
+        const int deselectRow = drag_.deselectRow;
+        const bool refused = drag_.refused;
+        const QPoint pressPos = drag_.pressPos;
         drag_ = {};
+        if (deselectRow >= 0) {
+            ItemList* l = v.list();
+            QItemSelectionModel* selection = l->selectionModel();
+            const QModelIndex first = l->model()->index(deselectRow, 0);
+            const QModelIndex last = l->model()->index(deselectRow, l->model()->columnCount() - 1);
+            selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+            selection->select(QItemSelection(first, last), QItemSelectionModel::Deselect);
+            return true; // the view never saw the press
+        }
+        auto* target = static_cast<QWidget*>(viewport);
+        if (refused) {
+            // Where the pointer is now the view would finish a selection of its own and
+            // select the node there, a protected one too, behind the current folder's
+            // back: it gets the release where the press was.
+            const QPointF local = target->mapFromGlobal(QPointF(pressPos));
+            QMouseEvent atPress(QEvent::MouseButtonRelease, local, QPointF(pressPos),
+                                mouse->button(), mouse->buttons(), mouse->modifiers());
+            QCoreApplication::sendEvent(target, &atPress);
+        }
         if (menuHeld) {
-            auto* target = static_cast<QWidget*>(viewport);
             QContextMenuEvent menu(QContextMenuEvent::Mouse, menuPos, target->mapToGlobal(menuPos),
                                    mouse->modifiers());
             passContextMenu_ = true;
             QCoreApplication::sendEvent(target, &menu);
             passContextMenu_ = false;
         }
-        return false;
+        return refused;
     }
     default:
         return false;

@@ -30,7 +30,8 @@ enum class KeyCommand {
     NewMail,         // contact
     Delete,          // asks first
     DeleteNoConfirm, // Shift+Del
-    GoUp
+    GoUp,
+    ContextMenu // Shift+F10, as the menu key
 };
 
 // What the window does with a key: run `command` (may be None) and keep the key from

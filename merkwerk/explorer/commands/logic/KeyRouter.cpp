@@ -60,6 +60,8 @@ KeyRoute KeyRouter::inTreeOrList(const KeyContext& context, int key, Qt::Keyboar
             return run(KeyCommand::DeleteNoConfirm);
         return {};
     }
+    if (key == Qt::Key_F10 && mods == Qt::ShiftModifier)
+        return run(KeyCommand::ContextMenu);
     if (context.focus != KeyFocus::List)
         return {};
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))

@@ -95,6 +95,16 @@ void KeyRouterTest::route_data() {
     QTest::newRow("Del in editor: editor's own")
         << K::Editor << 1 << true << true << int(Qt::Key_Delete) << none << KeyCommand::None
         << false;
+    QTest::newRow("Shift+F10 in tree: context menu")
+        << K::Tree << 1 << false << true << int(Qt::Key_F10) << shift << KeyCommand::ContextMenu
+        << true;
+    QTest::newRow("Shift+F10 in list: context menu")
+        << K::List << 2 << true << true << int(Qt::Key_F10) << shift << KeyCommand::ContextMenu
+        << true;
+    QTest::newRow("Shift+F10 in editor: editor's own")
+        << K::Editor << 1 << true << true << int(Qt::Key_F10) << shift << KeyCommand::None << false;
+    QTest::newRow("F10 alone: the menu bar's")
+        << K::Tree << 1 << true << true << int(Qt::Key_F10) << none << KeyCommand::None << false;
 }
 
 void KeyRouterTest::route() {

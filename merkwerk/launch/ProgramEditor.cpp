@@ -40,7 +40,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 ProgramEditor::ProgramEditor(LaunchServices services, const ProgramSide& side, QWidget* parent)
     : QDialog(parent), s_(std::move(services)), side_(side), table_(s_.db, side) {
     setObjectName(QLatin1String(side.editorWindow));
-    setWindowTitle(s_.texts.ResString(side.editorCaption));
+    setWindowTitle(WithoutAccessKeys(s_.texts.ResString(side.editorCaption)));
     buildWindow();
     resize(460, sizeHint().height());
     setFixedSize(size());

@@ -594,19 +594,26 @@ void tst_ProgramLists::keysAfterAMessageGoToTheEditor() {
 
 void tst_ProgramLists::helpShowsTopic202_data() {
     QTest::addColumn<bool>("mail");
-    QTest::newRow("web browsers") << false;
-    QTest::newRow("mail programs") << true;
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("web browsers") << false << 1 << "Web-Browser-Properties";
+    QTest::newRow("mail programs") << true << 1 << "Email-Program-Properties";
+    QTest::newRow("Email-Programme") << true << 2 << "Email-Programm-Eigenschaften";
 }
 
 void tst_ProgramLists::helpShowsTopic202() {
     QFETCH(bool, mail);
+    QFETCH(int, language);
+    QFETCH(QString, title);
     Lists f(mail);
+    f.ini.setLanguage(language);
     f.open();
     f.click(f.window(), "cmHelp");
     f.click(f.window(), "cmAdd");
     QCOMPARE(f.editor()->findChild<QLabel*>(mail ? "lblCommandLine" : "lblCommand")->text(),
              f.texts.ResString(1011));
-    QCOMPARE(f.editor()->windowTitle(), f.texts.ResString(mail ? 1010 : 1029));
+    // The caption's access key has no place in a title bar.
+    QCOMPARE(f.editor()->windowTitle(), title);
     f.click(f.editor(), "cmHelp");
     QCOMPARE(f.helpTopics, (QList<int>{202, 202}));
 }

@@ -4,6 +4,7 @@
 #include "core/TextIds.h"
 #include "platform/Prompter.h"
 #include "settings/CIni.h"
+#include "shell/window/WindowHelpers.h"
 #include "texts/CaptionMap.h"
 #include "texts/Texts.h"
 
@@ -62,7 +63,7 @@ void CaptionWriter::apply(QWidget* window, const CaptionEntry& entry) {
     const QString text = entry.textId ? texts_.ResString(entry.textId) + entry.suffix : QString();
     switch (entry.target) {
     case CaptionTarget::Caption:
-        window->setWindowTitle(text);
+        window->setWindowTitle(WithoutAccessKeys(text));
         break;
     case CaptionTarget::Text:
         setText(window, entry.control, text);

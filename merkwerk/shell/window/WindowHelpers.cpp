@@ -41,6 +41,18 @@ void SelectAllText(QLineEdit* edit) {
         edit->setSelection(0, int(edit->text().size()));
 }
 
+QString WithoutAccessKeys(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            plain += text[i];
+        else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
+            plain += text[++i];
+    }
+    return plain;
+}
+
 void LimitText(QWidget* control, int length, Prompter& prompter) {
     QLineEdit* edit = qobject_cast<QLineEdit*>(control);
     if (auto* combo = qobject_cast<QComboBox*>(control))

@@ -8,7 +8,6 @@
 #include "database/DatabaseKeys.h"
 #include "database/Keyring.h"
 #include "database/ProgramDatabase.h"
-#include "explorer/commands/InfoBar.h"
 #include "explorer/frmMain.h"
 #include "key/KeyNotice.h"
 #include "key/frmDatabasePassword.h"
@@ -100,8 +99,10 @@ void MerkwerkApp::Main() {
         }
     });
     r.guard(name, [&] {
+        if (main_ && main_->unreachableAtStart() > 0)
+            addStartNotice(kTextUnreachableRows, QString::number(main_->unreachableAtStart()));
         if (folderRestricted_ && main_)
-            main_->infoBar()->addNotice(texts_->ResString(kTextFolderRestricted));
+            addStartNotice(kTextFolderRestricted);
     });
     r.guard(name, [&] { updateKeyNotice(); });
     // The report waits for the program's own loop, so the explorer is whole and
@@ -159,6 +160,27 @@ void MerkwerkApp::showDatabasePassword() {
 
 KeyNotice* MerkwerkApp::keyNotice() const {
     return keyNotice_;
+}
+
+KeyNotice* MerkwerkApp::startNotice() const {
+    return startNotice_;
+}
+
+// What the start found stands beside the information line, whose texts follow the mouse,
+// until the user closes it.
+void MerkwerkApp::addStartNotice(int id, const QString& argument) {
+    if (!startNotice_) {
+        startNotice_ = new KeyNotice(*texts_, main_->statusBar(), KeyNotice::Kind::Start);
+        main_->statusBar()->addPermanentWidget(startNotice_, 1);
+        startNotice_->show();
+        connect(startNotice_, &KeyNotice::dismissed, this, [this] {
+            main_->statusBar()->removeWidget(startNotice_);
+            startNotice_->deleteLater(); // it is in its own click
+            startNotice_ = nullptr;
+        });
+        connect(ini_.get(), &CIni::languageChanged, startNotice_, &KeyNotice::retranslate);
+    }
+    startNotice_->addLine(id, argument);
 }
 
 bool MerkwerkApp::databaseBusy() const {

@@ -71,6 +71,8 @@ public:
     void showDatabasePassword();
     // The status bar's notice about the built-in key; null when there is none.
     KeyNotice* keyNotice() const;
+    // The status bar's notice of what the start found; null when there is none.
+    KeyNotice* startNotice() const;
 
 signals:
     void finished();
@@ -84,6 +86,7 @@ private:
     void relabelOpenWindows();
     bool databaseBusy() const;
     void updateKeyNotice();
+    void addStartNotice(int id, const QString& argument = QString());
 
     Platform p_;
     QString dataFolder_;
@@ -103,10 +106,11 @@ private:
     std::unique_ptr<WindowServices> services_;
     Launcher* launcher_ = nullptr; // owned by the explorer window
     bool shutDown_ = false;
-    bool folderRestricted_ = false; // said on the information line once the window shows
+    bool folderRestricted_ = false; // said in the start notice once the window shows
     QPointer<KeyNotice> keyNotice_;
     bool keyNoticeDismissed_ = false; // for this run
-    QTranslator qtTexts_;             // the toolkit's own texts in German
+    QPointer<KeyNotice> startNotice_;
+    QTranslator qtTexts_; // the toolkit's own texts in German
 };
 
 } // namespace mw

@@ -153,6 +153,9 @@ public:
     // The list styles of the settings, to both item lists.
     void applyListStyles();
 
+    // Rows of the file that no folder path reached when the trees were first built.
+    int unreachableAtStart() const { return unreachableAtStart_; }
+
     CommandSurface* commands() const { return surface_; }
     InfoBar* infoBar() const { return info_; }
 
@@ -245,6 +248,7 @@ private:
     bool quietSelection_ = false;
     bool batchingSort_ = false;
     bool SplitterDragging = false;
+    int unreachableAtStart_ = 0;
     QSystemTrayIcon* trayIcon_ = nullptr;
     CommandSurface* surface_ = nullptr;
     KeyFilter* keys_ = nullptr;

@@ -6,9 +6,7 @@
 #include "NameEditDelegate.h"
 #include "PartView.h"
 #include "TreeNodes.h"
-#include "commands/InfoBar.h"
 #include "core/ErrorReporter.h"
-#include "core/TextIds.h"
 #include "database/FieldAccess.h"
 #include "database/FolderSnapshot.h"
 #include "database/ListQueries.h"
@@ -46,9 +44,9 @@ void frmMain::showFoldersOf(std::initializer_list<Part> parts) {
 }
 
 // Rows of a damaged file that no folder path leads to stay in the file untouched;
-// the user hears of them once, at start.
+// the user hears of them once, in the notice of the start.
 void frmMain::reportUnreachable(int count) {
-    info_->addNotice(s_.texts.ResString(kTextUnreachableRows, QString::number(count)));
+    unreachableAtStart_ = count;
 }
 
 // Rebuilds the trees of the parts. Returns how many rows the trees cannot reach.

@@ -36,6 +36,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace mw;
@@ -50,6 +51,7 @@ private slots:
     void startsOnEmptyFolder();
     void looseDataFolderIsRestricted_data();
     void looseDataFolderIsRestricted();
+    void startNoticeStaysUntilClosed();
     void secondStartOnSameFolderIsRefused();
     void splashIgnoresClosingGestures_data();
     void splashIgnoresClosingGestures();
@@ -65,6 +67,18 @@ private slots:
     void birthdaysFromTheMenu();
     void optionsChangeTheExplorer();
 };
+
+// What the status bar shows once the mouse has gone over the tree, which rewrites the
+// information line.
+QStringList statusTexts(frmMain* w) {
+    auto* tvTopics = w->findChild<QTreeWidget*>("tvTopics");
+    QTest::mouseMove(tvTopics->viewport(), QPoint(20, 20));
+    QStringList texts;
+    for (const QLabel* label : w->statusBar()->findChildren<QLabel*>())
+        if (label->isVisible())
+            texts << label->text();
+    return texts;
+}
 
 struct Harness {
     QTemporaryDir dir;
@@ -151,15 +165,42 @@ void tst_Startup::looseDataFolderIsRestricted() {
     const QString restricted =
         QStringLiteral("The data folder was readable by others; access is now limited to its "
                        "owner.");
-    QCOMPARE(app.mainWindow()->infoBar()->text() == restricted, said);
+    QCOMPARE(statusTexts(app.mainWindow()).contains(restricted), said);
     app.mainWindow()->close();
     QCOMPARE(ModeOf(ini), 0600);
 
     // Said once: the next start finds nothing to change.
     h.app.reset();
     MerkwerkApp& again = h.start();
-    QVERIFY(again.mainWindow()->infoBar()->text() != restricted);
+    QVERIFY(!statusTexts(again.mainWindow()).contains(restricted));
+    QVERIFY(!again.startNotice());
     again.mainWindow()->close();
+}
+
+// Rows no folder reaches and the tightened rights, in one notice: the mouse over the
+// window and a click elsewhere leave it; its close button takes it away.
+void tst_Startup::startNoticeStaysUntilClosed() {
+    Umask umask(022);
+    Harness h;
+    h.start().database().connection().execute(
+        "INSERT INTO Sites (Folder, Name) VALUES (99,'verloren 東京 😀'),(98,'weg')");
+    h.app->mainWindow()->close();
+    h.app.reset();
+    QVERIFY(::chmod(QFile::encodeName(h.dir.path()).constData(), 0755) == 0);
+    frmMain* w = h.start().mainWindow();
+    const QString said = QStringLiteral(
+        "2 entries of the database cannot be reached from any folder and are not shown.  "
+        "The data folder was readable by others; access is now limited to its owner.");
+    QCOMPARE(statusTexts(w).filter(said).size(), 1);
+    auto* tvTopics = w->findChild<QTreeWidget*>("tvTopics");
+    QTest::mouseClick(tvTopics->viewport(), Qt::LeftButton, {},
+                      tvTopics->visualItemRect(tvTopics->topLevelItem(1)).center());
+    QCOMPARE(statusTexts(w).filter(said).size(), 1);
+    QVERIFY(!h.app->startNotice()->isAncestorOf(QApplication::focusWidget()));
+    QTest::mouseClick(h.app->startNotice()->findChild<QToolButton*>("cmDismiss"), Qt::LeftButton);
+    QTRY_VERIFY(!h.app->startNotice());
+    QVERIFY(statusTexts(w).filter(said).isEmpty());
+    QVERIFY(tvTopics->hasFocus());
 }
 
 void tst_Startup::secondStartOnSameFolderIsRefused() {

@@ -452,13 +452,13 @@ void tst_Explorer::unreachableRowsAreReportedOnce() {
         c.execute("INSERT INTO Sites (Folder, Name) VALUES (99,'lost'),(11,'in cycle')");
         c.execute("INSERT INTO Emails (Folder, Name) VALUES (42,'nobody')");
     });
-    QCOMPARE(e.w->infoBar()->text(), e.texts.ResString(2101, QStringLiteral("6")));
+    QCOMPARE(e.w->unreachableAtStart(), 6); // for the start's notice
     QCOMPARE(childTexts(e.tree(Part::Sites)->topLevelItem(0)),
              (QStringList{"alpha", "Beta", "Äther", "zeta"}));
-    e.w->infoBar()->InfoBarText(QString());
+    e.db.connection().execute("INSERT INTO Sites (Folder, Name) VALUES (99,'later')");
     e.tree(Part::Sites)->setFocus();
     e.w->Refresh(); // not again
-    QCOMPARE(e.w->infoBar()->text(), QString());
+    QCOMPARE(e.w->unreachableAtStart(), 6);
     QCOMPARE(e.db.connection().scalar("SELECT COUNT(*) FROM Site_Folders").toInt(), 6);
 }
 

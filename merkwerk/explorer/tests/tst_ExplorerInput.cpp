@@ -68,6 +68,7 @@ class tst_ExplorerInput : public QObject {
 private slots:
     void goFromARenameEditorIsTheWrongControl_data();
     void goFromARenameEditorIsTheWrongControl();
+    void enterThatEndsARenameOnlyEndsIt_data();
     void enterThatEndsARenameOnlyEndsIt();
     void aClickRenamesOnlyInTheFocusedList();
     void keysSwitchThePartTabs_data();
@@ -113,21 +114,34 @@ void tst_ExplorerInput::goFromARenameEditorIsTheWrongControl() {
     QCOMPARE(e.prompter.last().title, e.texts.ResString(60));
 }
 
+void tst_ExplorerInput::enterThatEndsARenameOnlyEndsIt_data() {
+    QTest::addColumn<bool>("inTree");
+    QTest::newRow("list") << false;
+    QTest::newRow("tree") << true;
+}
+
 void tst_ExplorerInput::enterThatEndsARenameOnlyEndsIt() {
+    QFETCH(bool, inTree);
     Input e;
-    e.list(Part::Sites)->focusList();
-    e.clickRowKey("Site1");
-    QTest::keyClick(e.listView(), Qt::Key_F2);
-    QLineEdit* line = Input::editor(e.listView());
+    QTreeWidget* tv = e.tree(Part::Sites);
+    QAbstractItemView* view = inTree ? static_cast<QAbstractItemView*>(tv) : e.listView();
+    if (inTree) {
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, e.nodePoint("Site1"));
+    } else {
+        e.list(Part::Sites)->focusList();
+        e.clickRowKey("Site1");
+    }
+    QTest::keyClick(view, Qt::Key_F2);
+    QLineEdit* line = Input::editor(view);
     QVERIFY(line);
     line->selectAll();
     Input::type(line, QStringLiteral("Zeta 東京 😀"));
     QTest::keyClick(line, Qt::Key_Return);
-    QTRY_VERIFY(!Input::editor(e.listView()));
+    QTRY_VERIFY(!Input::editor(view));
     QCOMPARE(e.siteName(1), QStringLiteral("Zeta 東京 😀"));
     QCOMPARE(e.opened, QStringList());
-    QVERIFY(e.listView()->hasFocus());
-    QTest::keyClick(e.listView(), Qt::Key_Return); // the next Enter opens as before
+    QVERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Return); // the next Enter opens as before
     QCOMPARE(e.opened, QStringList{"Site1"});
 }
 

@@ -241,6 +241,11 @@ void ItemList::startRename() {
         currentView()->edit(model_->index(row, 0));
 }
 
+void ItemList::cancelPendingRename() {
+    renameTimer_->stop();
+    renameRow_ = -1;
+}
+
 bool ItemList::hasListFocus() const {
     return icons_->hasFocus() || details_->hasFocus();
 }
@@ -259,6 +264,7 @@ bool ItemList::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
         if (watched == icons_ || watched == details_) {
             // The press that brought the focus is delivered right after; it never renames.
+            // (A press on a scroll bar brings it too: that one is forgotten at once.)
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
                 focusedByPress_ = true;
                 QTimer::singleShot(0, this, [this] { focusedByPress_ = false; });
@@ -292,10 +298,12 @@ bool ItemList::eventFilter(QObject* watched, QEvent* event) {
             // A rename starts on a second click: on the row selected alone, in the list that
             // had the focus before, as file managers do.
             renameTimer_->stop();
+            const bool focusedNow = focusedByPress_;
+            focusedByPress_ = false;
             const bool second = mouse->button() == Qt::LeftButton &&
                                 mouse->modifiers() == Qt::NoModifier && index.isValid() &&
-                                view->hasFocus() && !focusedByPress_ &&
-                                currentRow() == index.row() && selectedRows().size() == 1;
+                                view->hasFocus() && !focusedNow && currentRow() == index.row() &&
+                                selectedRows().size() == 1;
             renameRow_ = second ? index.row() : -1;
         }
         break;

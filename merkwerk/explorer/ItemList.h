@@ -42,6 +42,8 @@ public:
     QString rowKey(int row) const;
     void selectOnly(int row);
     void startRename();
+    // A command key came: the rename a second click asked for does not open under it.
+    void cancelPendingRename();
     bool hasListFocus() const;
     void focusList();
 

@@ -173,6 +173,7 @@ void frmMain::disableUnansweredRequests() {
 // stays disabled for the key too.
 void frmMain::onKeyCommand(KeyCommand command) {
     PartView& v = activeView();
+    v.list()->cancelPendingRename();
     switch (command) {
     case KeyCommand::None:
         break;

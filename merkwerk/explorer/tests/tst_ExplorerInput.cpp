@@ -146,7 +146,8 @@ void tst_ExplorerInput::enterThatEndsARenameOnlyEndsIt() {
 }
 
 // The row is selected but the list had not the focus: that click only focuses the list,
-// and G right after it opens the site instead of typing into a rename.
+// and G right after it opens the site instead of typing into a rename. G also goes
+// before a rename that a second click asked for and that has not opened yet.
 void tst_ExplorerInput::aClickRenamesOnlyInTheFocusedList() {
     Input e;
     e.list(Part::Sites)->selectOnly(e.row("Site1"));
@@ -157,7 +158,11 @@ void tst_ExplorerInput::aClickRenamesOnlyInTheFocusedList() {
     QVERIFY(e.listView()->hasFocus());
     QTest::keyClick(e.listView(), Qt::Key_G);
     QCOMPARE(e.opened, QStringList{"Site1"});
-    // The old rename opened one double-click time after the click.
+    // A second click, but G came before its rename opened: G wins.
+    e.clickRowKey("Site1");
+    QTest::keyClick(e.listView(), Qt::Key_G);
+    QCOMPARE(e.opened, (QStringList{"Site1", "Site1"}));
+    // A rename opens one double-click time after its click.
     QTest::qWait(2 * QApplication::doubleClickInterval());
     QVERIFY(!Input::editor(e.listView()));
     QCOMPARE(e.siteName(1), QStringLiteral("zeta"));
@@ -170,7 +175,7 @@ void tst_ExplorerInput::aClickRenamesOnlyInTheFocusedList() {
     QTest::keyClicks(line, QStringLiteral("Zeta"));
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_COMPARE(e.siteName(1), QStringLiteral("Zeta"));
-    QCOMPARE(e.opened, QStringList{"Site1"});
+    QCOMPARE(e.opened.size(), 2);
 }
 
 void tst_ExplorerInput::keysSwitchThePartTabs_data() {

@@ -23,11 +23,10 @@ struct ForeignRows {
 };
 
 // The folders and entries of part (1 sites, 2 e-mail) in an export database, opened with
-// password, the built-in key or, failing those, as a plain database. The engine below us crashes or hangs
-// on crafted files, so the file is opened only in a child process of its own, which
-// checks its structure and sends the rows back; a crash, a hang past the time limit, or
-// rows that do not parse give nullopt, as does a file that is no export database of the
-// part.
+// password, the built-in key or, failing those, as a plain database. The engine below us crashes or
+// hangs on crafted files, so the file is opened only in a child process of its own, which checks
+// its structure and sends the rows back; a crash, a hang past the time limit, or rows that do not
+// parse give nullopt, as does a file that is no export database of the part.
 std::optional<ForeignRows> ReadExportDatabase(const QString& path, int part,
                                               const QString& password);
 

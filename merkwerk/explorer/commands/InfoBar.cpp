@@ -20,6 +20,9 @@ InfoBar::InfoBar(QMainWindow* window, Lookup lookup, QLabel* panel)
     if (!panel_) {
         panel_ = new QLabel(window_->statusBar());
         panel_->setObjectName(QStringLiteral("sbInfoBar_Panel1"));
+        // It takes the room the notices beside it leave: a long explanation is cut at
+        // their edge instead of squeezing a notice to a few letters.
+        panel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         window_->statusBar()->insertWidget(0, panel_, 1);
     }
     window_->installEventFilter(this);

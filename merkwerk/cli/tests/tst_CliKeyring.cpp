@@ -1,5 +1,6 @@
 // merkwerk-cli and merkwerk with a real desktop keyring (Secret Service). Runs under
 // scripts/with-keyring.sh, which gives it a private session bus and keyring.
+#include "FileLocks.h"
 #include "PtyProcess.h"
 #include "database/DatabaseKeys.h"
 
@@ -72,20 +73,6 @@ QStringList FilesHolding(const QString& folder, const QByteArray& bytes) {
 QByteArray EnvironmentOf(qint64 pid) {
     QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Whether another process holds a write lock on the file, as the engine does on the
-// database it has open.
-bool HeldByAnother(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock probe {};
-    probe.l_type = F_RDLCK;
-    probe.l_whence = SEEK_SET;
-    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    ::close(fd);
-    return locked;
 }
 
 // What the sqlcipher shell reads of the file with the key.
@@ -164,8 +151,8 @@ void tst_CliKeyring::masterPasswordLivesInTheKeyringOnly() {
         window.setProcessEnvironment(environment);
         window.start(QStringLiteral(MERKWERK_PROGRAM), {"--data-dir", folder});
         QVERIFY(window.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(HeldByAnother(database) || window.state() == QProcess::NotRunning,
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            HeldExclusivelyByAnother(database) || window.state() == QProcess::NotRunning, 15000);
         QCOMPARE(window.state(), QProcess::Running);
         QVERIFY(!EnvironmentOf(window.processId()).contains(secret));
         window.terminate();

@@ -1,5 +1,6 @@
 // merkwerk-cli as real processes: two at once, a failure half-way, a read-only medium,
 // what killed or failed runs leave behind, and the master password on a real terminal.
+#include "FileLocks.h"
 #include "PtyProcess.h"
 #include "cli/CliApp.h"
 #include "database/Connection.h"
@@ -89,20 +90,6 @@ Result Run(const QString& folder, QStringList arguments, const QByteArray& input
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
-}
-
-// Whether another process holds a write lock on the file, as the engine does on a
-// database it holds exclusively; a passing read lock of its start does not count.
-bool HeldExclusivelyByAnother(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock probe {};
-    probe.l_type = F_RDLCK;
-    probe.l_whence = SEEK_SET;
-    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    ::close(fd);
-    return locked;
 }
 
 QStringList Listing(const QString& folder) {

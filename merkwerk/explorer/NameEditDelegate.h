@@ -20,6 +20,8 @@ public:
                       const QModelIndex& index) const override;
     // Items no wider than this (0: as wide as their text); longer names end in "...".
     void setMaximumWidth(int width) { maximumWidth_ = width; }
+    // From now on an edit ends without reaching the one who gave the commit.
+    void stopCommitting() { commit_ = {}; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int kMaximumLength = 100;

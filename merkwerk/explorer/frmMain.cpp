@@ -5,6 +5,7 @@
 #include "IconSet.h"
 #include "ItemList.h"
 #include "ItemListModel.h"
+#include "NameEditDelegate.h"
 #include "PartView.h"
 #include "TreeNodes.h"
 #include "core/ErrorReporter.h"
@@ -55,6 +56,18 @@ frmMain::frmMain(ExplorerServices services, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+    // The window hides on its way out, which commits an open rename editor; by then this
+    // is no frmMain any more: nothing of the views may reach it, and no rename is saved.
+    for (const auto& v : views_) {
+        if (!v)
+            continue;
+        if (auto* names = dynamic_cast<NameEditDelegate*>(v->tree()->itemDelegate()))
+            names->stopCommitting();
+        const ItemList* l = v->list();
+        for (const QObject* sender :
+             std::initializer_list<const QObject*>{v->tree(), l, l->model(), l->selectionModel()})
+            disconnect(sender, nullptr, this, nullptr);
+    }
     // Before the views go: they would delete their nodes by recursion.
     for (const auto& v : views_)
         if (v)

@@ -212,7 +212,7 @@ void tst_DatabasePassword::ownPasswordByKeyboard() {
         QVERIFY(!txtCurrent->isEnabled()); // the built-in key is no secret to ask for
         QCOMPARE(chkRemember->isEnabled(), keyring);
         QCOMPARE(child<QLabel>(d, "lblKeyring")->isVisible(), !keyring);
-        QCOMPARE(QApplication::focusWidget(), txtNew);
+        QTRY_COMPARE(QApplication::focusWidget(), txtNew); // set when the dialog has loaded
         typeText(txtNew, kOwn);
         QTest::keyClick(txtNew, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), txtRepeat);
@@ -325,7 +325,7 @@ void tst_DatabasePassword::wrongCurrentPasswordChangesNothing() {
         .then<frmDatabasePassword>([&](frmDatabasePassword* d) {
             QVERIFY(ready(d));
             auto* txtCurrent = child<QLineEdit>(d, "txtCurrent");
-            QCOMPARE(QApplication::focusWidget(), txtCurrent);
+            QTRY_COMPARE(QApplication::focusWidget(), txtCurrent);
             typeText(txtCurrent, kOther);
             QTest::keyClick(txtCurrent, Qt::Key_Tab);
             typeText(QApplication::focusWidget(), kOther);

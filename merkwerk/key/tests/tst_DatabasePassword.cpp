@@ -145,9 +145,13 @@ template <class T> T* child(QWidget* window, const char* name) {
 }
 
 // Waits until the dialog has the keyboard, as a person would before typing.
+// Active, and the keyboard focus inside it: only then do its access keys reach it.
 bool ready(QWidget* d) {
     d->activateWindow();
-    return QTest::qWaitForWindowActive(d);
+    return QTest::qWaitForWindowActive(d) && QTest::qWaitFor([d] {
+               QWidget* focus = QApplication::focusWidget();
+               return focus && (focus == d || d->isAncestorOf(focus));
+           });
 }
 
 } // namespace
